@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "merge/Dialogs.h"
 #include "merge/MergeState.h"
@@ -9,13 +13,28 @@
 
 namespace tavlon::merge {
 
+// Departures from the window's behaviour that the command line asks for. The defaults
+// give the window's behaviour.
+struct MergeOptions {
+  // When set, the output is saved to this path, judged by its extension like a name
+  // chosen in the save dialog, and the dialog is never shown.
+  std::optional<std::string> OutputPath;
+
+  // When set, a workbook that cannot be opened or read is handed here (its full path and
+  // the error) instead of ending the run; returning true leaves that workbook out (none
+  // of its rows stays in the output) and the run goes on with the next one; returning
+  // false ends the run as without this option.
+  std::function<bool(const std::string& path, const std::exception& error)> OnWorkbookFailed;
+};
+
 // The merge run: creates the output workbook, copies every kept row of every sheet of
 // every listed workbook into its first sheet, saves it and ends the application.
 // Talks to the spreadsheet application only through the automation layer, and to the
 // screen only through the run view and the dialogs. All references must outlive it.
 class MergeEngine {
  public:
-  MergeEngine(MergeState& state, RunHost& host, RunView& view, Dialogs& dialogs);
+  MergeEngine(MergeState& state, RunHost& host, RunView& view, Dialogs& dialogs,
+              MergeOptions options = {});
 
   // The whole run. REQUIRES: state.ExcelApp holds the application; host lists at least
   // one file. Every error of the run passes on after the clean-up (output closed unsaved,
@@ -36,6 +55,7 @@ class MergeEngine {
   RunHost& host_;
   RunView& view_;
   Dialogs& dialogs_;
+  MergeOptions options_;
 };
 
 }  // namespace tavlon::merge
