@@ -15,8 +15,8 @@ namespace tavlon::automation {
 class Argument {
  public:
   template <typename T>
-    requires std::constructible_from<Variant, T>
-  Argument(T&& value) : target_(Variant(std::forward<T>(value))) {}
+  requires std::constructible_from<Variant, T> Argument(T&& value)
+      : target_(Variant(std::forward<T>(value))) {}
 
   bool IsByRef() const { return !std::holds_alternative<Variant>(target_); }
 

@@ -36,7 +36,18 @@ struct ErrorCode {
   friend bool operator==(ErrorCode, ErrorCode) = default;
 };
 
-enum class VariantKind { Empty, Null, Boolean, Integer, Double, Date, Currency, String, Error, Object };
+enum class VariantKind {
+  Empty,
+  Null,
+  Boolean,
+  Integer,
+  Double,
+  Date,
+  Currency,
+  String,
+  Error,
+  Object
+};
 
 // An automation value. Values read from a server are held as handed over and written back
 // unchanged. A variant holding an object is also the handle for late-bound calls on it:
