@@ -1,0 +1,404 @@
+// The objects of the in-memory spreadsheet application. Each is a Dispatch with a fixed
+// table of members and the kinds each may be invoked as; every invoke is logged in the
+// shared core before anything else, so a failing call still shows in the log.
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <span>
+
+#include "tests/support/ServerCore.h"
+
+namespace tavlon::testsupport::detail {
+namespace {
+
+using automation::Argument;
+using automation::DispatchRef;
+using automation::DispId;
+using automation::EOleException;
+using automation::HResult;
+using automation::InvokeKind;
+using automation::Variant;
+namespace hresult = automation::hresult;
+
+enum KindBit : unsigned { kGet = 1, kProp = 2, kSet = 4, kCall = 8 };
+
+unsigned Bit(InvokeKind kind) {
+  switch (kind) {
+    case InvokeKind::Get:
+      return kGet;
+    case InvokeKind::PropertyGet:
+      return kProp;
+    case InvokeKind::Put:
+      return kSet;
+    case InvokeKind::Method:
+      return kCall;
+  }
+  return 0;
+}
+
+struct MemberSpec {
+  const char* name;
+  unsigned kinds;
+};
+
+[[noreturn]] void Fail(HResult code, const std::string& description) {
+  throw EOleException(code, "FakeExcel", description);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+void ExpectArgs(std::span<const Argument> args, std::size_t count) {
+  if (args.size() != count) Fail(hresult::kBadParamCount, {});
+}
+
+std::int32_t IntegerArg(std::span<const Argument> args, std::size_t i) {
+  return args[i].Value().ToInteger();
+}
+
+bool BooleanArg(std::span<const Argument> args, std::size_t i) {
+  Variant value = args[i].Value();
+  return value.Kind() == automation::VariantKind::Boolean ? value.Boolean()
+                                                          : value.ToInteger() != 0;
+}
+
+class FakeObject : public automation::Dispatch {
+ public:
+  FakeObject(std::shared_ptr<ServerCore> core, std::string label)
+      : core_(std::move(core)), label_(std::move(label)) {
+    ++core_->liveObjects;
+  }
+  ~FakeObject() override { --core_->liveObjects; }
+
+  DispId GetIDsOfNames(std::string_view name) override {
+    ++core_->resolves;
+    std::span<const MemberSpec> members = Members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (SameIgnoringCase(members[i].name, name)) return static_cast<DispId>(i + 1);
+    }
+    Fail(hresult::kUnknownName, label_ + " has no member " + std::string(name));
+  }
+
+  Variant Invoke(DispId id, InvokeKind kind, std::span<const Argument> args) override {
+    std::span<const MemberSpec> members = Members();
+    if (id < 1 || static_cast<std::size_t>(id) > members.size()) {
+      Fail(hresult::kMemberNotFound, {});
+    }
+    const MemberSpec& member = members[static_cast<std::size_t>(id - 1)];
+    LoggedCall call{label_, member.name, kind, {}, false};
+    for (const Argument& arg : args) call.args.push_back({arg.Value(), arg.IsByRef()});
+    core_->Record(std::move(call));
+    const std::size_t logged = core_->calls.size() - 1;
+    try {
+      if (core_->quit) Fail(hresult::kServerUnavailable, "The application has quit");
+      CheckAvailable();
+      if ((member.kinds & Bit(kind)) == 0) {
+        Fail(hresult::kMemberNotFound, label_ + "." + member.name + " cannot be invoked as " +
+                                           automation::InvokeKindName(kind));
+      }
+      if (kind == InvokeKind::Get) ExpectArgs(args, 0);
+      if (kind == InvokeKind::Put) ExpectArgs(args, 1);
+      return Serve(member.name, kind, args);
+    } catch (...) {
+      if (logged < core_->calls.size()) core_->calls[logged].failed = true;
+      throw;
+    }
+  }
+
+ protected:
+  virtual std::span<const MemberSpec> Members() const = 0;
+  // `member` is the table's own spelling; the kind is one the table allows.
+  virtual Variant Serve(std::string_view member, InvokeKind kind,
+                        std::span<const Argument> args) = 0;
+  // Throws when the object is gone (its workbook was closed).
+  virtual void CheckAvailable() const {}
+
+  const std::shared_ptr<ServerCore>& Core() const { return core_; }
+
+ private:
+  std::shared_ptr<ServerCore> core_;
+  std::string label_;
+};
+
+// Anything fetched from a workbook dies with that opening of it.
+class BookPart : public FakeObject {
+ public:
+  BookPart(std::shared_ptr<ServerCore> core, std::string label, std::shared_ptr<FakeWorkbook> book)
+      : FakeObject(std::move(core), std::move(label)),
+        book_(std::move(book)),
+        opening_(book_->openings) {}
+
+ protected:
+  void CheckAvailable() const override {
+    if (!book_->open || book_->openings != opening_) {
+      Fail(hresult::kDisconnected, "The workbook " + book_->name + " is closed");
+    }
+  }
+  const std::shared_ptr<FakeWorkbook>& Book() const { return book_; }
+
+ private:
+  std::shared_ptr<FakeWorkbook> book_;
+  int opening_;
+};
+
+enum class RangeView { Cells, Rows, Columns };
+
+class RangeObject : public BookPart {
+ public:
+  RangeObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book,
+              FakeSheet* sheet, CellBox box, RangeView view)
+      : BookPart(core, Label(*book, *sheet, box, view), book),
+        sheet_(sheet),
+        box_(box),
+        view_(view) {}
+
+ private:
+  static std::string Label(const FakeWorkbook& book, const FakeSheet& sheet, CellBox box,
+                           RangeView view) {
+    const char* kind = view == RangeView::Rows      ? "Rows"
+                       : view == RangeView::Columns ? "Columns"
+                                                    : "Range";
+    return std::string(kind) + "([" + book.name + "]" + sheet.name + "!" + BoxText(box) + ")";
+  }
+
+  std::span<const MemberSpec> Members() const override {
+    static constexpr MemberSpec kMembers[] = {
+        {"Rows", kGet | kProp}, {"Columns", kGet | kProp}, {"Count", kGet},
+        {"Row", kGet},          {"Column", kGet},          {"NumberFormatLocal", kGet | kSet},
+        {"Value", kGet | kSet}};
+    return kMembers;
+  }
+
+  Variant Serve(std::string_view member, InvokeKind kind, std::span<const Argument> args) override {
+    const std::int64_t rows = std::int64_t{box_.lastRow} - box_.firstRow + 1;
+    const std::int64_t columns = std::int64_t{box_.lastColumn} - box_.firstColumn + 1;
+    if (member == "Rows" || member == "Columns") {
+      const bool byRows = member == "Rows";
+      const RangeView view = byRows ? RangeView::Rows : RangeView::Columns;
+      if (kind == InvokeKind::Get) return Make(box_, view);
+      ExpectArgs(args, 1);
+      // The n-th row or column counts from the range's first one, and may lie past its end.
+      const std::int64_t n = IntegerArg(args, 0);
+      const std::int64_t first = (byRows ? box_.firstRow : box_.firstColumn) + n - 1;
+      if (n < 1 || first > (byRows ? kSheetRows : kSheetColumns)) {
+        Fail(hresult::kBadIndex, std::string(member) + "(" + std::to_string(n) + ") of " +
+                                     BoxText(box_) + " is outside the sheet");
+      }
+      CellBox part = box_;
+      if (byRows) {
+        part.firstRow = part.lastRow = static_cast<std::int32_t>(first);
+      } else {
+        part.firstColumn = part.lastColumn = static_cast<std::int32_t>(first);
+      }
+      return Make(part, view);
+    }
+    if (member == "Count") {
+      const std::int64_t count = view_ == RangeView::Rows      ? rows
+                                 : view_ == RangeView::Columns ? columns
+                                                               : rows * columns;
+      if (count > std::numeric_limits<std::int32_t>::max()) Fail(hresult::kOverflow, {});
+      return static_cast<std::int32_t>(count);
+    }
+    if (member == "Row") return box_.firstRow;
+    if (member == "Column") return box_.firstColumn;
+
+    if (rows != 1 || columns != 1) {
+      Fail(hresult::kException, std::string(member) + " of the range " + BoxText(box_) +
+                                    " of several cells is not served here");
+    }
+    const std::int32_t row = box_.firstRow;
+    const std::int32_t column = box_.firstColumn;
+    if (kind == InvokeKind::Get) {
+      return member == "Value" ? sheet_->Value(row, column) : Variant(sheet_->Format(row, column));
+    }
+    Variant value = args[0].Value();
+    FakeCell& cell = sheet_->cells[{row, column}];
+    if (member == "Value") {
+      if (value.Kind() == automation::VariantKind::Object) Fail(hresult::kTypeMismatch, {});
+      cell.value = std::move(value);
+    } else {
+      cell.format = value.ToText();
+    }
+    Book()->saved = false;
+    return {};
+  }
+
+  Variant Make(CellBox box, RangeView view) const {
+    return DispatchRef(std::make_shared<RangeObject>(Core(), Book(), sheet_, box, view));
+  }
+
+  FakeSheet* sheet_;
+  CellBox box_;
+  RangeView view_;
+};
+
+class WorksheetObject : public BookPart {
+ public:
+  WorksheetObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book,
+                  FakeSheet* sheet)
+      : BookPart(core, "Worksheet([" + book->name + "]" + sheet->name + ")", book), sheet_(sheet) {}
+
+ private:
+  std::span<const MemberSpec> Members() const override {
+    static constexpr MemberSpec kMembers[] = {
+        {"Name", kGet}, {"UsedRange", kGet}, {"Cells", kProp}};
+    return kMembers;
+  }
+
+  Variant Serve(std::string_view member, InvokeKind, std::span<const Argument> args) override {
+    if (member == "Name") return sheet_->name;
+    if (member == "UsedRange") return Range(sheet_->UsedRange());
+    ExpectArgs(args, 2);
+    const std::int32_t row = IntegerArg(args, 0);
+    const std::int32_t column = IntegerArg(args, 1);
+    if (row < 1 || row > kSheetRows || column < 1 || column > kSheetColumns) {
+      Fail(hresult::kException, "Cells(" + std::to_string(row) + ", " + std::to_string(column) +
+                                    ") is outside the sheet " + sheet_->name);
+    }
+    return Range(CellBox{row, column, row, column});
+  }
+
+  Variant Range(CellBox box) const {
+    return DispatchRef(
+        std::make_shared<RangeObject>(Core(), Book(), sheet_, box, RangeView::Cells));
+  }
+
+  FakeSheet* sheet_;
+};
+
+class WorksheetsObject : public BookPart {
+ public:
+  WorksheetsObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book)
+      : BookPart(core, "Worksheets(" + book->name + ")", book) {}
+
+ private:
+  std::span<const MemberSpec> Members() const override {
+    static constexpr MemberSpec kMembers[] = {{"Count", kGet}};
+    return kMembers;
+  }
+  Variant Serve(std::string_view, InvokeKind, std::span<const Argument>) override {
+    return static_cast<std::int32_t>(Book()->sheets.size());
+  }
+};
+
+class WorkbookObject : public BookPart {
+ public:
+  WorkbookObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book)
+      : BookPart(core, "Workbook(" + book->name + ")", book) {}
+
+ private:
+  std::span<const MemberSpec> Members() const override {
+    static constexpr MemberSpec kMembers[] = {{"Worksheets", kGet | kProp},
+                                              {"Name", kGet},
+                                              {"Close", kCall},
+                                              {"Saved", kGet | kSet},
+                                              {"SaveAs", kCall}};
+    return kMembers;
+  }
+
+  Variant Serve(std::string_view member, InvokeKind kind, std::span<const Argument> args) override {
+    FakeWorkbook& book = *Book();
+    if (member == "Worksheets") {
+      if (kind == InvokeKind::Get) {
+        return DispatchRef(std::make_shared<WorksheetsObject>(Core(), Book()));
+      }
+      ExpectArgs(args, 1);
+      const std::int32_t index = IntegerArg(args, 0);
+      if (index < 1 || static_cast<std::size_t>(index) > book.sheets.size()) {
+        Fail(hresult::kBadIndex, "Worksheets(" + std::to_string(index) + ") of " + book.name);
+      }
+      FakeSheet* sheet = &book.sheets[static_cast<std::size_t>(index - 1)];
+      return DispatchRef(std::make_shared<WorksheetObject>(Core(), Book(), sheet));
+    }
+    if (member == "Name") return book.name;
+    if (member == "Close") {
+      ExpectArgs(args, 0);
+      book.open = false;
+      return {};
+    }
+    if (member == "Saved") {
+      if (kind == InvokeKind::Get) return book.saved;
+      book.saved = BooleanArg(args, 0);
+      return {};
+    }
+    ExpectArgs(args, 2);  // SaveAs(path, format)
+    const std::string path = args[0].Value().ToText();
+    const std::int32_t format = IntegerArg(args, 1);
+    if (format != 2 && format != 6 && format != -4143) {
+      Fail(hresult::kException, "File format " + std::to_string(format) + " is not served here");
+    }
+    Core()->saves.push_back({path, format, book});
+    book.saved = true;
+    return {};
+  }
+};
+
+class WorkbooksObject : public FakeObject {
+ public:
+  explicit WorkbooksObject(std::shared_ptr<ServerCore> core)
+      : FakeObject(std::move(core), "Workbooks") {}
+
+ private:
+  std::span<const MemberSpec> Members() const override {
+    static constexpr MemberSpec kMembers[] = {{"Add", kGet}, {"Open", kCall}};
+    return kMembers;
+  }
+
+  Variant Serve(std::string_view member, InvokeKind, std::span<const Argument> args) override {
+    ServerCore& core = *Core();
+    std::shared_ptr<FakeWorkbook> book;
+    if (member == "Add") {
+      book = std::make_shared<FakeWorkbook>("Book" + std::to_string(core.added.size() + 1));
+      book->AddSheet("Sheet1");
+      core.added.push_back(book);
+    } else {
+      ExpectArgs(args, 1);
+      const std::string path = args[0].Value().ToText();
+      auto found = core.files.find(path);
+      if (found == core.files.end()) Fail(hresult::kException, path + " could not be found.");
+      book = found->second;
+      core.opened.push_back(path);
+      book->saved = true;
+    }
+    book->open = true;
+    ++book->openings;
+    return DispatchRef(std::make_shared<WorkbookObject>(Core(), book));
+  }
+};
+
+class ApplicationObject : public FakeObject {
+ public:
+  explicit ApplicationObject(std::shared_ptr<ServerCore> core)
+      : FakeObject(std::move(core), "Application") {}
+
+ private:
+  std::span<const MemberSpec> Members() const override {
+    static constexpr MemberSpec kMembers[] = {
+        {"WorkBooks", kGet}, {"EnableEvents", kGet | kSet}, {"Quit", kCall}};
+    return kMembers;
+  }
+
+  Variant Serve(std::string_view member, InvokeKind kind, std::span<const Argument> args) override {
+    ServerCore& core = *Core();
+    if (member == "WorkBooks") return DispatchRef(std::make_shared<WorkbooksObject>(Core()));
+    if (member == "EnableEvents") {
+      if (kind == InvokeKind::Get) return core.eventsEnabled;
+      core.eventsEnabled = BooleanArg(args, 0);
+      return {};
+    }
+    ExpectArgs(args, 0);  // Quit
+    core.quit = true;
+    return {};
+  }
+};
+
+}  // namespace
+
+DispatchRef MakeApplication(const std::shared_ptr<ServerCore>& core) {
+  return std::make_shared<ApplicationObject>(core);
+}
+
+}  // namespace tavlon::testsupport::detail

@@ -1,0 +1,75 @@
+#include "tests/support/RecordingRun.h"
+
+#include <stdexcept>
+
+namespace tavlon::testsupport {
+namespace {
+
+std::size_t CallsSoFar(const FakeExcel* excel) {
+  return excel == nullptr ? 0 : excel->Calls().size();
+}
+
+}  // namespace
+
+void RecordingRunView::SetLabel1Caption(const std::string& sheetName) {
+  Add("Label1=" + sheetName);
+}
+void RecordingRunView::SetLabel2Caption(const std::string& workbookName) {
+  Add("Label2=" + workbookName);
+}
+void RecordingRunView::SetButton1Caption(const std::string& caption) { Add("Button1=" + caption); }
+void RecordingRunView::SetProgressBar1Position(int position) {
+  Add("Bar1=" + std::to_string(position));
+}
+void RecordingRunView::SetProgressBar2Position(int position) {
+  Add("Bar2=" + std::to_string(position));
+}
+void RecordingRunView::SetProgressBar3Position(int position) {
+  Add("Bar3=" + std::to_string(position));
+}
+
+void RecordingRunView::ProcessMessages() {
+  Add("ProcessMessages");
+  ++processMessagesCount_;
+  if (OnProcessMessages) OnProcessMessages(processMessagesCount_);
+}
+
+void RecordingRunView::Repaint() { Add("Repaint"); }
+
+std::vector<std::string> RecordingRunView::EventTexts() const {
+  std::vector<std::string> texts;
+  for (const ViewEvent& event : events_) texts.push_back(event.text);
+  return texts;
+}
+
+std::vector<int> RecordingRunView::BarPositions(int bar) const {
+  const std::string prefix = "Bar" + std::to_string(bar) + "=";
+  std::vector<int> positions;
+  for (const ViewEvent& event : events_) {
+    if (event.text.starts_with(prefix)) {
+      positions.push_back(std::stoi(event.text.substr(prefix.size())));
+    }
+  }
+  return positions;
+}
+
+void RecordingRunView::Add(std::string text) {
+  events_.push_back({std::move(text), CallsSoFar(excel_)});
+}
+
+bool ScriptedDialogs::ExecuteSaveDialog(merge::SaveDialogSettings& settings) {
+  shown_.push_back(settings);
+  if (answer_.confirm && answer_.path) settings.FileName = *answer_.path;
+  return answer_.confirm;
+}
+
+merge::FileRow ListRunHost::File(int index) const {
+  if (index < 0 || index >= FileCount()) {
+    throw std::out_of_range("ListRunHost::File(" + std::to_string(index) + ")");
+  }
+  return files_[static_cast<std::size_t>(index)];
+}
+
+void ListRunHost::RequestEnd() { endStamps_.push_back(CallsSoFar(excel_)); }
+
+}  // namespace tavlon::testsupport

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "merge/Dialogs.h"
+#include "merge/RunHost.h"
+#include "merge/RunView.h"
+#include "tests/support/FakeExcel.h"
+
+// Stand-ins for the window in merge-run tests: they record what the run shows and asks,
+// and answer as the test scripts them. Given a FakeExcel, each record is stamped with the
+// number of server calls logged before it, so tests can place it among those calls.
+namespace tavlon::testsupport {
+
+struct ViewEvent {
+  // "Label1=Sheet1", "Label2=a.xls", "Button1=中止", "Bar1=20", "Bar2=50", "Bar3=100",
+  // "ProcessMessages", "Repaint".
+  std::string text;
+  std::size_t callsBefore = 0;
+};
+
+class RecordingRunView : public merge::RunView {
+ public:
+  explicit RecordingRunView(const FakeExcel* excel = nullptr) : excel_(excel) {}
+
+  void SetLabel1Caption(const std::string& sheetName) override;
+  void SetLabel2Caption(const std::string& workbookName) override;
+  void SetButton1Caption(const std::string& caption) override;
+  void SetProgressBar1Position(int position) override;
+  void SetProgressBar2Position(int position) override;
+  void SetProgressBar3Position(int position) override;
+  // Records the event, then runs OnProcessMessages with the 1-based count of this call.
+  void ProcessMessages() override;
+  void Repaint() override;
+
+  const std::vector<ViewEvent>& Events() const { return events_; }
+  std::vector<std::string> EventTexts() const;
+  // Every position set on bar 1, 2 or 3, in order.
+  std::vector<int> BarPositions(int bar) const;
+  int ProcessMessagesCount() const { return processMessagesCount_; }
+
+  // Where a test clicks Abort: runs inside ProcessMessages, as the window's events do.
+  std::function<void(int count)> OnProcessMessages;
+
+ private:
+  void Add(std::string text);
+
+  const FakeExcel* excel_;
+  std::vector<ViewEvent> events_;
+  int processMessagesCount_ = 0;
+};
+
+class ScriptedDialogs : public merge::Dialogs {
+ public:
+  // The save dialog's answer; by default it confirms the name it offers.
+  void ConfirmAsOffered() { answer_ = Answer{true, std::nullopt}; }
+  void ConfirmWith(std::string path) { answer_ = Answer{true, std::move(path)}; }
+  void Cancel() { answer_ = Answer{false, std::nullopt}; }
+
+  bool ExecuteSaveDialog(merge::SaveDialogSettings& settings) override;
+  void ShowMessage(const std::string& text) override { messages_.push_back(text); }
+
+  // The settings as they stood when each dialog was shown.
+  const std::vector<merge::SaveDialogSettings>& SaveDialogsShown() const { return shown_; }
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  struct Answer {
+    bool confirm = true;
+    std::optional<std::string> path;
+  };
+  Answer answer_;
+  std::vector<merge::SaveDialogSettings> shown_;
+  std::vector<std::string> messages_;
+};
+
+class ListRunHost : public merge::RunHost {
+ public:
+  explicit ListRunHost(std::vector<merge::FileRow> files, int formatIndex = 0,
+                       const FakeExcel* excel = nullptr)
+      : files_(std::move(files)), formatIndex_(formatIndex), excel_(excel) {}
+
+  int FileCount() const override { return static_cast<int>(files_.size()); }
+  merge::FileRow File(int index) const override;
+  int OutputFormatIndex() const override { return formatIndex_; }
+  void RequestEnd() override;
+
+  int EndRequests() const { return static_cast<int>(endStamps_.size()); }
+  // Server calls logged before each end request.
+  const std::vector<std::size_t>& EndRequestStamps() const { return endStamps_; }
+
+ private:
+  std::vector<merge::FileRow> files_;
+  int formatIndex_;
+  const FakeExcel* excel_;
+  std::vector<std::size_t> endStamps_;
+};
+
+}  // namespace tavlon::testsupport
