@@ -1,0 +1,102 @@
+#include "cli/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+#include "cli/IntegerText.h"
+
+namespace tavlon::cli {
+namespace {
+
+std::string Lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// Walks the arguments, handing out option values from "--name=VALUE" or the next argument.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool AtEnd() const { return next_ >= arguments_.size(); }
+  const std::string& Take() { return arguments_[next_++]; }
+
+  // An option's value: the part after "=" when the option had one, otherwise the next
+  // argument taken as it stands (so "--skip-first -3" works). Nothing at the end.
+  std::optional<std::string> Value(const std::optional<std::string>& inlineValue) {
+    if (inlineValue) return inlineValue;
+    if (AtEnd()) return std::nullopt;
+    return Take();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+std::optional<int> FormatIndexForName(const std::string& name) {
+  static constexpr std::array<std::string_view, 3> kNames = {"slk", "csv", "xls"};
+  const auto found = std::find(kNames.begin(), kNames.end(), Lowered(name));
+  if (found == kNames.end()) return std::nullopt;
+  return static_cast<int>(found - kNames.begin());
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+  if (std::any_of(arguments.begin(), optionsEnd,
+                  [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+    return HelpRequest{};
+  }
+  MergeRequest request;
+  ArgumentReader reader(arguments);
+  bool optionsEnded = false;
+  while (!reader.AtEnd()) {
+    const std::string& argument = reader.Take();
+    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+      request.inputs.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    std::optional<std::string> inlineValue;
+    if (equals != std::string::npos) inlineValue = argument.substr(equals + 1);
+
+    if (name == "--force" || name == "--keep-going") {
+      if (inlineValue) return UsageError{name + " takes no value"};
+      (name == "--force" ? request.force : request.keepGoing) = true;
+      continue;
+    }
+    if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&
+        name != "--output") {
+      return UsageError{"unknown option: " + argument};
+    }
+    const std::optional<std::string> value = reader.Value(inlineValue);
+    if (!value) return UsageError{name + " needs a value"};
+    if (name == "--format") {
+      request.formatIndex = FormatIndexForName(*value);
+      if (!request.formatIndex) {
+        return UsageError{"--format: expected slk, csv or xls, not \"" + *value + "\""};
+      }
+    } else if (name == "--output") {
+      if (value->empty()) return UsageError{"--output needs a file name"};
+      request.output = *value;
+    } else {
+      const std::optional<std::int32_t> count = ParseIntegerText(*value);
+      if (!count) return UsageError{name + ": not a valid row count: \"" + *value + "\""};
+      (name == "--skip-first" ? request.skipFirst : request.skipLast) = *count;
+    }
+  }
+  if (request.inputs.empty()) return UsageError{"no workbook or folder given"};
+  return request;
+}
+
+}  // namespace tavlon::cli

@@ -1,0 +1,39 @@
+#include "cli/FolderInputs.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <system_error>
+
+namespace tavlon::cli {
+
+bool IsSpreadsheetFileName(const std::string& fileName) {
+  if (fileName.starts_with("~$")) return false;
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  std::string extension = fileName.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  static constexpr std::array<std::string_view, 6> kExtensions = {"xls", "xlsx", "xlsm",
+                                                                  "ods", "csv",  "slk"};
+  return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+}
+
+std::vector<std::filesystem::path> SpreadsheetFilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder)) {
+    std::error_code error;  // a link to nowhere is simply not a file
+    if (!entry.is_regular_file(error)) continue;
+    std::string name = entry.path().filename().string();
+    if (IsSpreadsheetFileName(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::filesystem::path> files;
+  files.reserve(names.size());
+  for (const std::string& name : names) files.push_back(folder / name);
+  return files;
+}
+
+}  // namespace tavlon::cli

@@ -1,0 +1,84 @@
+#include "cli/HelpText.h"
+
+namespace tavlon::cli {
+namespace {
+
+constexpr const char* kEnglish = R"(Usage: tavlon-merge [OPTION]... FILE_OR_FOLDER...
+
+Merges the rows of every sheet of the given workbooks into one sheet, as the tavlon
+window does: each output row holds the workbook's name, the sheet's name and then the
+row's cells with their number formats. LibreOffice Calc reads and writes the files; it
+runs hidden and ends with the run.
+
+A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
+.slk, not in subfolders), in name order; the output file itself is never taken.
+
+Options:
+  --format slk|csv|xls  output format (default slk)
+  --skip-first N        rows to leave out at the head of every sheet (default 0)
+  --skip-last N         rows to leave out at the tail of every sheet (default 0)
+                        N as in the window: decimal with optional sign, or hexadecimal
+                        after $, x or 0x ($FFFFFFFF is -1)
+  --output PATH         save here; the extension (.slk .csv .xls) decides the format,
+                        and an existing file is replaced
+  --force               replace an existing default output file
+  --keep-going          leave out, and report, a workbook that cannot be opened or read,
+                        and go on with the others
+  -h, --help            show this help
+
+Output: without --output, tavlon.slk, tavlon.csv or tavlon.xls in the folder of the first
+workbook; if that file exists, nothing is started unless --force is given.
+
+Progress: on a terminal, one line shows the workbook, the sheet and the three percentages.
+Ctrl-C stops the run like the Abort button: the rows copied so far are saved. A second
+Ctrl-C ends at once and saves nothing.
+
+Exit status:
+  0  saved (a run stopped by Ctrl-C included)
+  1  the run failed (the message names the file and the cause); nothing saved
+  2  usage error; nothing started
+  3  the default output file exists and --force was not given
+  4  saved, but --keep-going left workbooks out (listed at the end)
+)";
+
+constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]... ファイルまたはフォルダ...
+
+指定したブックの全シートの行を一つのシートにまとめます（tavlon のウィンドウと同じ処理）。
+出力の各行は、ブック名、シート名、続いてその行のセル（表示形式つき）です。ファイルの
+読み書きは LibreOffice Calc が行います。画面には出ず、処理の終わりに終了します。
+
+フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
+サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。
+
+オプション:
+  --format slk|csv|xls  出力形式（既定は slk）
+  --skip-first N        各シートの先頭で無視する行数（既定は 0）
+  --skip-last N         各シートの末尾で無視する行数（既定は 0）
+                        N はウィンドウと同じ規則: 符号つきの10進数、または $、x、0x に
+                        続く16進数（$FFFFFFFF は -1）
+  --output PATH         ここに保存。拡張子（.slk .csv .xls）で形式が決まり、
+                        既存のファイルは置き換えます
+  --force               既定の出力ファイルが既にあっても置き換えます
+  --keep-going          開けない・読めないブックを報告して除外し、残りを続けます
+  -h, --help            このヘルプを表示します
+
+出力: --output がなければ、最初のブックのフォルダの tavlon.slk、tavlon.csv または
+tavlon.xls。そのファイルが既にあるときは、--force がなければ何も始めません。
+
+進み具合: 端末では、ブック名、シート名と三つの百分率を一行に表示します。
+Ctrl-C は中止ボタンと同じです。それまでにコピーした行を保存します。
+もう一度 Ctrl-C を押すと、何も保存せずにすぐ終了します。
+
+終了ステータス:
+  0  保存した（Ctrl-C で中止した場合も含む）
+  1  処理に失敗した（ファイルと原因を表示）。何も保存しない
+  2  使い方の誤り。何も始めない
+  3  既定の出力ファイルが既にあり、--force がない
+  4  保存したが、--keep-going で除外したブックがある（最後に一覧を表示）
+)";
+
+}  // namespace
+
+std::string HelpText() { return std::string(kEnglish) + "\n" + kJapanese; }
+
+}  // namespace tavlon::cli

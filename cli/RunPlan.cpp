@@ -1,0 +1,137 @@
+#include "cli/RunPlan.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "cli/FolderInputs.h"
+
+namespace tavlon::cli {
+namespace fs = std::filesystem;
+namespace {
+
+struct Input {
+  fs::path path;
+  bool fromFolder = false;
+};
+
+fs::path Absolute(const std::string& path) { return fs::absolute(path).lexically_normal(); }
+
+// The same file, whether or not it exists yet: by identity when both exist, else by the
+// normalised absolute names.
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  return a == b;
+}
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::string>& args) {
+  std::vector<Input> inputs;
+  for (const std::string& argument : args) {
+    const fs::path path = Absolute(argument);
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
+      return PlanError{ExitStatus::kUsage, "no such file or folder: " + Quoted(argument)};
+    }
+    if (!fs::is_directory(status)) {
+      inputs.push_back({path, false});
+      continue;
+    }
+    try {
+      for (fs::path& file : SpreadsheetFilesIn(path)) inputs.push_back({std::move(file), true});
+    } catch (const fs::filesystem_error& e) {
+      return PlanError{ExitStatus::kUsage,
+                       "cannot read the folder " + Quoted(argument) + ": " + e.code().message()};
+    }
+  }
+  return inputs;
+}
+
+std::variant<int, PlanError> ChooseFormat(const MergeRequest& request) {
+  if (!request.output) return request.formatIndex.value_or(0);
+  const std::string extension = fs::path(*request.output).extension().string();
+  const std::optional<int> named =
+      extension.empty() ? std::nullopt : FormatIndexForName(extension.substr(1));
+  if (!named) {
+    return PlanError{ExitStatus::kUsage,
+                     "--output must end in .slk, .csv or .xls: " + Quoted(*request.output)};
+  }
+  if (request.formatIndex && *request.formatIndex != *named) {
+    return PlanError{ExitStatus::kUsage,
+                     "--format and the extension of --output name different formats"};
+  }
+  return *named;
+}
+
+// Leaves the output file out of what the folders gave. The default output lies in the
+// first workbook's folder, so leaving out the first workbook may move it: repeat until
+// the first workbook stays. Empty when no workbook is left.
+fs::path SettleOutput(const MergeRequest& request, int formatIndex, std::vector<Input>& inputs) {
+  static const char* const kExtensions[] = {"slk", "csv", "xls"};
+  const auto leaveOut = [&inputs](const fs::path& output) {
+    std::erase_if(inputs, [&output](const Input& input) {
+      return input.fromFolder && SameFile(input.path, output);
+    });
+  };
+  if (request.output) {
+    const fs::path output = Absolute(*request.output);
+    leaveOut(output);
+    return output;
+  }
+  while (!inputs.empty()) {
+    const fs::path first = inputs.front().path;
+    const fs::path output =
+        first.parent_path() / (std::string("tavlon.") + kExtensions[formatIndex]);
+    leaveOut(output);
+    if (!inputs.empty() && inputs.front().path == first) return output;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
+  auto expanded = ExpandInputs(request.inputs);
+  if (auto* error = std::get_if<PlanError>(&expanded)) return *error;
+  std::vector<Input> inputs = std::move(std::get<std::vector<Input>>(expanded));
+
+  const auto format = ChooseFormat(request);
+  if (auto* error = std::get_if<PlanError>(&format)) return *error;
+  const int formatIndex = std::get<int>(format);
+
+  const fs::path output = SettleOutput(request, formatIndex, inputs);
+  if (inputs.empty()) {
+    return PlanError{ExitStatus::kUsage, "no spreadsheet files to merge in the folders given"};
+  }
+  for (const Input& input : inputs) {
+    if (SameFile(input.path, output)) {
+      return PlanError{ExitStatus::kUsage,
+                       Quoted(input.path) + " is both a workbook to merge and the output"};
+    }
+  }
+  std::error_code error;
+  const fs::file_status outputStatus = fs::status(output, error);
+  if (fs::is_directory(outputStatus)) {
+    return PlanError{ExitStatus::kUsage, "the output " + Quoted(output) + " is a folder"};
+  }
+  if (!fs::is_directory(output.parent_path(), error)) {
+    return PlanError{ExitStatus::kUsage,
+                     "the folder of the output " + Quoted(output) + " does not exist"};
+  }
+  if (fs::exists(outputStatus) && !request.output && !request.force) {
+    return PlanError{
+        ExitStatus::kOutputExists,
+        Quoted(output) + " already exists; --force replaces it, --output saves elsewhere"};
+  }
+
+  RunPlan plan;
+  plan.outputPath = output.string();
+  plan.formatIndex = formatIndex;
+  for (const Input& input : inputs) plan.files.push_back(input.path.string());
+  return plan;
+}
+
+}  // namespace tavlon::cli

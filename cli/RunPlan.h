@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+
+namespace tavlon::cli {
+
+// A request checked against the file system and made concrete: every path absolute.
+struct RunPlan {
+  std::vector<std::string> files;  // the workbooks, in the order they are merged
+  std::string outputPath;
+  int formatIndex = 0;  // 0 SYLK, 1 CSV, 2 XLS: the format the output path's extension names
+};
+
+// Why a request cannot run: kUsage or kOutputExists, and a one-line message.
+struct PlanError {
+  ExitStatus status;
+  std::string message;
+};
+
+// Makes the plan for `request`, relative paths read against the current folder:
+// - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h);
+// - the output is --output, else "tavlon.<ext>" in the first workbook's folder;
+// - --output's extension must be .slk, .csv or .xls (ignoring case) and decides the
+//   format; a --format that names another one is a usage error;
+// - the output file is never taken from a folder, and naming it as an input is a usage
+//   error (the save would overwrite a workbook just read);
+// - the output must not be a folder, and its folder must exist;
+// - an existing default output is kOutputExists unless request.force; a file named by
+//   --output is replaced.
+// Nothing is created or changed.
+std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request);
+
+}  // namespace tavlon::cli

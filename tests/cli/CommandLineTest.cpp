@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+
+namespace tavlon::cli {
+namespace {
+
+std::string Joined(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& a : arguments) text += "[" + a + "]";
+  return text;
+}
+
+struct AcceptedCase {
+  std::vector<std::string> arguments;
+  std::optional<int> formatIndex;
+  std::int32_t skipFirst;
+  std::int32_t skipLast;
+  std::optional<std::string> output;
+  bool force;
+  bool keepGoing;
+  std::vector<std::string> inputs;
+};
+
+TEST(CommandLine, ReadsOptionsAnywhereAndKeepsInputsInOrder) {
+  static const AcceptedCase kCases[] = {
+      {{"a.xls"}, std::nullopt, 0, 0, std::nullopt, false, false, {"a.xls"}},
+      {{"a.xls", "--format", "csv", "b"}, 1, 0, 0, std::nullopt, false, false, {"a.xls", "b"}},
+      {{"--format=XLS", "a"}, 2, 0, 0, std::nullopt, false, false, {"a"}},
+      {{"--format", "slk", "a"}, 0, 0, 0, std::nullopt, false, false, {"a"}},
+      {{"--skip-first", "-3", "--skip-last=$10", "a"},
+       std::nullopt,
+       -3,
+       16,
+       std::nullopt,
+       false,
+       false,
+       {"a"}},
+      {{"--skip-first", " 7", "a"}, std::nullopt, 7, 0, std::nullopt, false, false, {"a"}},
+      {{"--skip-first", "1", "--skip-first", "2", "a"},
+       std::nullopt,
+       2,
+       0,
+       std::nullopt,
+       false,
+       false,
+       {"a"}},
+      {{"--output", "out.csv", "--force", "--keep-going", "a"},
+       std::nullopt,
+       0,
+       0,
+       "out.csv",
+       true,
+       true,
+       {"a"}},
+      {{"--output=--odd.slk", "a"}, std::nullopt, 0, 0, "--odd.slk", false, false, {"a"}},
+      {{"--", "--force", "-"}, std::nullopt, 0, 0, std::nullopt, false, false, {"--force", "-"}},
+      {{"--", "-h"}, std::nullopt, 0, 0, std::nullopt, false, false, {"-h"}},
+      {{"-", "x y.xlsx"}, std::nullopt, 0, 0, std::nullopt, false, false, {"-", "x y.xlsx"}},
+  };
+  for (const AcceptedCase& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* request = std::get_if<MergeRequest>(&parsed);
+    ASSERT_NE(request, nullptr) << Joined(c.arguments);
+    EXPECT_EQ(request->formatIndex, c.formatIndex) << Joined(c.arguments);
+    EXPECT_EQ(request->skipFirst, c.skipFirst) << Joined(c.arguments);
+    EXPECT_EQ(request->skipLast, c.skipLast) << Joined(c.arguments);
+    EXPECT_EQ(request->output, c.output) << Joined(c.arguments);
+    EXPECT_EQ(request->force, c.force) << Joined(c.arguments);
+    EXPECT_EQ(request->keepGoing, c.keepGoing) << Joined(c.arguments);
+    EXPECT_EQ(request->inputs, c.inputs) << Joined(c.arguments);
+  }
+}
+
+struct RefusedCase {
+  std::vector<std::string> arguments;
+  const char* messagePart;  // the message must say what was wrong
+};
+
+TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
+  static const RefusedCase kCases[] = {
+      {{}, "no workbook"},
+      {{"--force"}, "no workbook"},
+      {{"--format", "xlsx", "a"}, "\"xlsx\""},
+      {{"--format", "", "a"}, "--format"},
+      {{"a", "--format"}, "--format needs a value"},
+      {{"--skip-first", "1.5", "a"}, "\"1.5\""},
+      {{"--skip-last", "7 ", "a"}, "--skip-last"},
+      {{"--skip-last", "2147483648", "a"}, "\"2147483648\""},
+      {{"--skip-first", "-$10", "a"}, "\"-$10\""},
+      {{"--skip-first=", "a"}, "--skip-first"},
+      {{"--output", "", "a"}, "--output"},
+      {{"--force=yes", "a"}, "--force takes no value"},
+      {{"--frobnicate", "a"}, "unknown option: --frobnicate"},
+      {{"-f", "a"}, "unknown option: -f"},
+  };
+  for (const RefusedCase& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr) << Joined(c.arguments);
+    EXPECT_NE(error->message.find(c.messagePart), std::string::npos)
+        << Joined(c.arguments) << " gave: " << error->message;
+  }
+}
+
+TEST(CommandLine, HelpWinsOverEverythingElse) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"a", "-h"}, {"--frobnicate", "--help"}}) {
+    EXPECT_TRUE(std::holds_alternative<HelpRequest>(ParseCommandLine(arguments)))
+        << Joined(arguments);
+  }
+}
+
+}  // namespace
+}  // namespace tavlon::cli

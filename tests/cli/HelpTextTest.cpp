@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "cli/HelpText.h"
+
+namespace tavlon::cli {
+namespace {
+
+// Both halves of the help must document every option and every exit status.
+TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
+  const std::string help = HelpText();
+  const std::size_t japanese = help.find("使い方");
+  ASSERT_NE(japanese, std::string::npos);
+  const std::string english = help.substr(0, japanese);
+  const std::string japaneseHalf = help.substr(japanese);
+  for (const char* item :
+       {"--format slk|csv|xls", "--skip-first N", "--skip-last N", "--output PATH", "--force",
+        "--keep-going", "--help", "  0  ", "  1  ", "  2  ", "  3  ", "  4  ", "Ctrl-C", ".xlsm"}) {
+    EXPECT_NE(english.find(item), std::string::npos) << "English lacks " << item;
+    EXPECT_NE(japaneseHalf.find(item), std::string::npos) << "Japanese lacks " << item;
+  }
+}
+
+}  // namespace
+}  // namespace tavlon::cli

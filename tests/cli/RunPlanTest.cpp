@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/RunPlan.h"
+#include "tests/cli/TempFolder.h"
+
+namespace tavlon::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+MergeRequest Request(std::vector<std::string> inputs) {
+  MergeRequest request;
+  request.inputs = std::move(inputs);
+  return request;
+}
+
+RunPlan PlanOrFail(const MergeRequest& request) {
+  auto result = MakeRunPlan(request);
+  if (auto* error = std::get_if<PlanError>(&result)) {
+    ADD_FAILURE() << "refused: " << error->message;
+    return {};
+  }
+  return std::get<RunPlan>(result);
+}
+
+PlanError ErrorOrFail(const MergeRequest& request) {
+  auto result = MakeRunPlan(request);
+  if (auto* plan = std::get_if<RunPlan>(&result)) {
+    ADD_FAILURE() << "accepted, output " << plan->outputPath;
+    return {ExitStatus::kDone, ""};
+  }
+  return std::get<PlanError>(result);
+}
+
+class RunPlanTest : public ::testing::Test {
+ protected:
+  std::string In(const std::string& relative) const { return (temp_.Path() / relative).string(); }
+  TempFolder temp_;
+};
+
+TEST_F(RunPlanTest, AFolderGivesItsSpreadsheetFilesInNameOrder) {
+  for (const char* name : {"b.xlsx", "a.XLS", "c.ods", "notes.txt", "g.csv", "h.slk", "i.xlsm",
+                           "~$b.xlsx", ".xlsx", "sub/e.xls", "名簿.xlsx", "Z.xls"}) {
+    temp_.Write(std::string("in/") + name);
+  }
+  fs::create_directory(temp_.Path() / "in/folder.xls");
+  fs::create_symlink(temp_.Path() / "in/c.ods", temp_.Path() / "in/link.ods");
+  fs::create_symlink(temp_.Path() / "in/missing.xls", temp_.Path() / "in/dangling.xls");
+
+  const RunPlan plan = PlanOrFail(Request({In("in")}));
+  const std::vector<std::string> expected = {
+      In("in/Z.xls"), In("in/a.XLS"),  In("in/b.xlsx"),   In("in/c.ods"),    In("in/g.csv"),
+      In("in/h.slk"), In("in/i.xlsm"), In("in/link.ods"), In("in/名簿.xlsx")};
+  EXPECT_EQ(plan.files, expected);
+  EXPECT_EQ(plan.outputPath, In("in/tavlon.slk"));
+  EXPECT_EQ(plan.formatIndex, 0);
+}
+
+TEST_F(RunPlanTest, FilesAndFoldersKeepTheOrderGivenAndTheFirstFolderTakesTheOutput) {
+  temp_.Write("one/b.xls");
+  temp_.Write("one/a.xls");
+  temp_.Write("two/x.txt");
+  MergeRequest request = Request({In("two/x.txt"), In("one"), In("two/x.txt")});
+  request.formatIndex = 1;
+  const RunPlan plan = PlanOrFail(request);
+  EXPECT_EQ(plan.files, (std::vector<std::string>{In("two/x.txt"), In("one/a.xls"), In("one/b.xls"),
+                                                  In("two/x.txt")}));
+  EXPECT_EQ(plan.outputPath, In("two/tavlon.csv"));
+  EXPECT_EQ(plan.formatIndex, 1);
+}
+
+TEST_F(RunPlanTest, RelativePathsAreReadAgainstTheCurrentFolder) {
+  temp_.Write("sub/a.xls");
+  const fs::path before = fs::current_path();
+  fs::current_path(temp_.Path());
+  const auto result = MakeRunPlan(Request({"sub/../sub/a.xls", "sub"}));
+  fs::current_path(before);
+  ASSERT_TRUE(std::holds_alternative<RunPlan>(result));
+  const RunPlan& plan = std::get<RunPlan>(result);
+  EXPECT_EQ(plan.files, (std::vector<std::string>{In("sub/a.xls"), In("sub/a.xls")}));
+  EXPECT_EQ(plan.outputPath, In("sub/tavlon.slk"));
+}
+
+TEST_F(RunPlanTest, TheOutputFileIsNeverTakenFromAFolder) {
+  temp_.Write("in/a.xls");
+  temp_.Write("in/tavlon.slk");
+  MergeRequest request = Request({In("in")});
+  request.force = true;
+  EXPECT_EQ(PlanOrFail(request).files, std::vector<std::string>{In("in/a.xls")});
+
+  // Another format's output is just a workbook like any other.
+  request.formatIndex = 1;
+  EXPECT_EQ(PlanOrFail(request).files,
+            (std::vector<std::string>{In("in/a.xls"), In("in/tavlon.slk")}));
+
+  // A folder holding nothing but an earlier output: the next argument's folder takes it.
+  temp_.Write("only/tavlon.slk");
+  temp_.Write("next/b.ods");
+  const RunPlan moved = PlanOrFail(Request({In("only"), In("next")}));
+  EXPECT_EQ(moved.files, std::vector<std::string>{In("next/b.ods")});
+  EXPECT_EQ(moved.outputPath, In("next/tavlon.slk"));
+
+  // --output inside a folder given.
+  MergeRequest named = Request({In("in")});
+  named.output = In("in/a.xls");
+  EXPECT_EQ(PlanOrFail(named).files, std::vector<std::string>{In("in/tavlon.slk")});
+}
+
+TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
+  temp_.Write("a.xls");
+  struct Case {
+    const char* output;
+    std::optional<int> format;
+    int expected;  // -1: usage error
+  };
+  static const Case kCases[] = {
+      {"out.csv", std::nullopt, 1},
+      {"out.CSV", std::nullopt, 1},
+      {"out.Xls", std::nullopt, 2},
+      {"out.slk", 0, 0},
+      {"out.xls", 2, 2},
+      {"out.csv", 2, -1},
+      {"out.txt", std::nullopt, -1},
+      {"out", std::nullopt, -1},
+      {"out.", std::nullopt, -1},
+      {"out.xlsx", std::nullopt, -1},
+  };
+  for (const Case& c : kCases) {
+    MergeRequest request = Request({In("a.xls")});
+    request.output = In(c.output);
+    request.formatIndex = c.format;
+    const auto result = MakeRunPlan(request);
+    if (c.expected < 0) {
+      ASSERT_TRUE(std::holds_alternative<PlanError>(result)) << c.output;
+      EXPECT_EQ(std::get<PlanError>(result).status, ExitStatus::kUsage) << c.output;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<RunPlan>(result)) << c.output;
+      EXPECT_EQ(std::get<RunPlan>(result).formatIndex, c.expected) << c.output;
+      EXPECT_EQ(std::get<RunPlan>(result).outputPath, In(c.output)) << c.output;
+    }
+  }
+}
+
+TEST_F(RunPlanTest, AnExistingDefaultOutputNeedsForceButANamedOneIsReplaced) {
+  temp_.Write("a.xls");
+  temp_.Write("tavlon.slk");
+  const PlanError exists = ErrorOrFail(Request({In("a.xls")}));
+  EXPECT_EQ(exists.status, ExitStatus::kOutputExists);
+  EXPECT_NE(exists.message.find(In("tavlon.slk")), std::string::npos) << exists.message;
+
+  MergeRequest forced = Request({In("a.xls")});
+  forced.force = true;
+  EXPECT_EQ(PlanOrFail(forced).outputPath, In("tavlon.slk"));
+
+  MergeRequest named = Request({In("a.xls")});
+  named.output = In("tavlon.slk");
+  EXPECT_EQ(PlanOrFail(named).outputPath, In("tavlon.slk"));
+
+  MergeRequest otherFormat = Request({In("a.xls")});
+  otherFormat.formatIndex = 2;
+  EXPECT_EQ(PlanOrFail(otherFormat).outputPath, In("tavlon.xls"));
+}
+
+TEST_F(RunPlanTest, RefusesPlansThatCannotEndWell) {
+  temp_.Write("a.xls");
+  temp_.Write("in/tavlon.slk");
+  fs::create_directory(temp_.Path() / "empty");
+  fs::create_directory(temp_.Path() / "dir.slk");
+  struct Case {
+    const char* name;
+    MergeRequest request;
+    const char* messagePart;
+  };
+  const auto withOutput = [](MergeRequest r, std::string output) {
+    r.output = std::move(output);
+    return r;
+  };
+  const Case kCases[] = {
+      {"missing input", Request({In("a.xls"), In("nope.xls")}), "nope.xls"},
+      {"empty folder", Request({In("empty")}), "no spreadsheet files"},
+      {"only an earlier output", Request({In("in")}), "no spreadsheet files"},
+      {"default output named as input", Request({In("in/tavlon.slk"), In("a.xls")}),
+       "both a workbook to merge and the output"},
+      {"output named as input", withOutput(Request({In("a.xls")}), In("a.xls")),
+       "both a workbook to merge and the output"},
+      {"output is a folder", withOutput(Request({In("a.xls")}), In("dir.slk")), "is a folder"},
+      {"output folder missing", withOutput(Request({In("a.xls")}), In("no/out.slk")),
+       "does not exist"},
+  };
+  for (const Case& c : kCases) {
+    const PlanError error = ErrorOrFail(c.request);
+    EXPECT_EQ(error.status, ExitStatus::kUsage) << c.name;
+    EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
+        << c.name << " gave: " << error.message;
+  }
+}
+
+}  // namespace
+}  // namespace tavlon::cli
