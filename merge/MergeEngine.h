@@ -10,6 +10,7 @@
 #include "merge/MergeState.h"
 #include "merge/RunHost.h"
 #include "merge/RunView.h"
+#include "merge/automation/Variant.h"
 
 namespace tavlon::merge {
 
@@ -31,6 +32,7 @@ struct MergeOptions {
 // every listed workbook into its first sheet, saves it and ends the application.
 // Talks to the spreadsheet application only through the automation layer, and to the
 // screen only through the run view and the dialogs. All references must outlive it.
+// Every member access is one late-bound call made afresh; nothing is cached.
 class MergeEngine {
  public:
   MergeEngine(MergeState& state, RunHost& host, RunView& view, Dialogs& dialogs,
@@ -39,23 +41,48 @@ class MergeEngine {
   // The whole run. REQUIRES: state.ExcelApp holds the application; host lists at least
   // one file. Every error of the run passes on after the clean-up (output closed unsaved,
   // application told to quit, end requested); an error in the clean-up ends it there and
-  // passes on instead.
+  // passes on instead. With OnWorkbookFailed, a workbook left out is also closed, the
+  // application's events are switched back on, and the output cells it wrote are emptied
+  // and given back the format of an untouched cell; an error while doing so ends the run.
   void CallExcel();
 
   // Copies every sheet of state.SrcBook into the first sheet of state.OutBook from row
-  // `OutRow` on; on return OutRow is the next free row. Errors pass straight through.
+  // `OutRow` on; on return OutRow is the next free row. Errors pass straight through,
+  // with OutRow as it stood. A row or column number that would pass the 32-bit range
+  // raises std::overflow_error.
   void Xls2Xls(std::int32_t& OutRow);
 
   // Saves state.OutBook beside the first listed file, asking for a name through the save
-  // dialog only when that file exists.
+  // dialog only when that file exists (or at OutputPath, without a dialog). When the
+  // dialog is cancelled, or the final name's extension is none of .slk, .csv, .xls,
+  // tells the user that nothing was saved and returns normally. A refused SaveAs raises.
   void FinishOutput();
 
  private:
+  // How far the current workbook got, so that leaving it out can undo its traces.
+  struct WorkbookTraces {
+    bool eventsOff = false;       // EnableEvents was set to False and not back to True
+    bool open = false;            // SrcBook holds it open
+    std::int32_t lastRow = 0;     // last output row written, 0 when none
+    std::int32_t lastColumn = 0;  // last output column written
+  };
+
+  void Run();
+  void CopyWorkbook(int index, std::string& path, std::int32_t& OutRow);
+  void CopyWorkbookOrLeaveOut(int index, std::string& path, std::int32_t& OutRow);
+  void LeaveOut(std::int32_t startRow);
+  void CopyRow(const automation::Variant& Sheet, std::int32_t r, std::int32_t LastColumn,
+               std::int32_t& OutRow);
+  // OutBook.Worksheets(1).Cells(OutRow, column).<member> := value, OutRow by reference.
+  void WriteOutputCell(std::int32_t& OutRow, std::int32_t column, const char* member,
+                       const automation::Variant& value);
+
   MergeState& state_;
   RunHost& host_;
   RunView& view_;
   Dialogs& dialogs_;
   MergeOptions options_;
+  WorkbookTraces traces_;
 };
 
 }  // namespace tavlon::merge

@@ -29,9 +29,8 @@ void RecordingRunView::SetProgressBar3Position(int position) {
 }
 
 void RecordingRunView::ProcessMessages() {
-  Add("ProcessMessages");
   ++processMessagesCount_;
-  if (OnProcessMessages) OnProcessMessages(processMessagesCount_);
+  Add("ProcessMessages");
 }
 
 void RecordingRunView::Repaint() { Add("Repaint"); }
@@ -54,7 +53,8 @@ std::vector<int> RecordingRunView::BarPositions(int bar) const {
 }
 
 void RecordingRunView::Add(std::string text) {
-  events_.push_back({std::move(text), CallsSoFar(excel_)});
+  events_.push_back({text, CallsSoFar(excel_)});
+  if (OnEvent) OnEvent(text);
 }
 
 bool ScriptedDialogs::ExecuteSaveDialog(merge::SaveDialogSettings& settings) {

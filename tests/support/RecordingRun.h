@@ -33,7 +33,6 @@ class RecordingRunView : public merge::RunView {
   void SetProgressBar1Position(int position) override;
   void SetProgressBar2Position(int position) override;
   void SetProgressBar3Position(int position) override;
-  // Records the event, then runs OnProcessMessages with the 1-based count of this call.
   void ProcessMessages() override;
   void Repaint() override;
 
@@ -43,8 +42,9 @@ class RecordingRunView : public merge::RunView {
   std::vector<int> BarPositions(int bar) const;
   int ProcessMessagesCount() const { return processMessagesCount_; }
 
-  // Where a test clicks Abort: runs inside ProcessMessages, as the window's events do.
-  std::function<void(int count)> OnProcessMessages;
+  // Runs after each event is recorded, with its text. This is where a test clicks Abort:
+  // on "ProcessMessages" as the window would, or anywhere else to hit an exact moment.
+  std::function<void(const std::string& event)> OnEvent;
 
  private:
   void Add(std::string text);
@@ -80,13 +80,15 @@ class ScriptedDialogs : public merge::Dialogs {
 
 class ListRunHost : public merge::RunHost {
  public:
-  explicit ListRunHost(std::vector<merge::FileRow> files, int formatIndex = 0,
+  explicit ListRunHost(std::vector<merge::FileRow> files = {}, int formatIndex = 0,
                        const FakeExcel* excel = nullptr)
       : files_(std::move(files)), formatIndex_(formatIndex), excel_(excel) {}
 
   int FileCount() const override { return static_cast<int>(files_.size()); }
   merge::FileRow File(int index) const override;
   int OutputFormatIndex() const override { return formatIndex_; }
+  void SetOutputFormatIndex(int index) { formatIndex_ = index; }
+  void Add(merge::FileRow row) { files_.push_back(std::move(row)); }
   void RequestEnd() override;
 
   int EndRequests() const { return static_cast<int>(endStamps_.size()); }

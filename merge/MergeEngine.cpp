@@ -1,0 +1,126 @@
+// The merge run: the guarded walk over the file list and the clean-up that ends every run.
+#include "merge/MergeEngine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "merge/OutputPath.h"
+#include "merge/RowArithmetic.h"
+#include "merge/automation/Argument.h"
+#include "merge/automation/OleErrors.h"
+
+namespace tavlon::merge {
+
+using automation::ByRef;
+using automation::Variant;
+
+MergeEngine::MergeEngine(MergeState& state, RunHost& host, RunView& view, Dialogs& dialogs,
+                         MergeOptions options)
+    : state_(state), host_(host), view_(view), dialogs_(dialogs), options_(std::move(options)) {}
+
+void MergeEngine::CallExcel() {
+  // Before the guarded section: the caption shows even if the output cannot be made.
+  view_.SetButton1Caption("中止");
+
+  std::exception_ptr failure;
+  try {
+    Run();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+
+  // The clean-up discards the output unless FinishOutput saved it. Each step may raise;
+  // that error then replaces the run's and the later steps are not taken.
+  state_.OutBook.Put("Saved", true);
+  state_.OutBook.Call("Close");
+  state_.ExcelApp.Call("Quit");
+  host_.RequestEnd();
+
+  if (failure) std::rethrow_exception(failure);
+}
+
+void MergeEngine::Run() {
+  state_.OutBook = state_.ExcelApp.Get("WorkBooks").Get("Add");
+  std::int32_t OutRow = 1;
+  const int N = host_.FileCount();
+  for (int i = 0; i < N; ++i) {
+    const FileRow row = host_.File(i);
+    std::string path = JoinPath(row.Folder, row.Name);
+    if (state_.StopRequested == 1) break;
+    if (options_.OnWorkbookFailed) {
+      CopyWorkbookOrLeaveOut(i, path, OutRow);
+    } else {
+      CopyWorkbook(i, path, OutRow);
+    }
+  }
+  // Also after a stop: what was copied up to it is saved.
+  FinishOutput();
+}
+
+void MergeEngine::CopyWorkbook(int index, std::string& path, std::int32_t& OutRow) {
+  // No macro or event of the workbook may run while it opens.
+  traces_.eventsOff = true;
+  state_.ExcelApp.Put("EnableEvents", false);
+  state_.SrcBook = state_.ExcelApp.Get("WorkBooks").Call("Open", {ByRef(path)});
+  traces_.open = true;
+  state_.ExcelApp.Put("EnableEvents", true);
+  traces_.eventsOff = false;
+
+  view_.SetLabel2Caption(state_.SrcBook.Get("Name").ToText());
+  // The list is read again for the bar; it cannot change during a run.
+  view_.SetProgressBar3Position(ProgressPosition(index + 1, host_.FileCount()));
+  view_.Repaint();
+
+  Xls2Xls(OutRow);
+
+  // A Close that fails is not tried again when the workbook is left out.
+  traces_.open = false;
+  state_.SrcBook.Call("Close");
+}
+
+void MergeEngine::CopyWorkbookOrLeaveOut(int index, std::string& path, std::int32_t& OutRow) {
+  const std::int32_t startRow = OutRow;
+  traces_ = WorkbookTraces{};
+  try {
+    CopyWorkbook(index, path, OutRow);
+  } catch (const automation::EOleError& error) {
+    // Only the spreadsheet application's refusals concern one workbook; anything else
+    // (memory, the window) ends the run.
+    if (!options_.OnWorkbookFailed(path, error)) throw;
+    LeaveOut(startRow);
+    OutRow = startRow;
+  }
+}
+
+void MergeEngine::LeaveOut(std::int32_t startRow) {
+  if (traces_.eventsOff) state_.ExcelApp.Put("EnableEvents", true);
+  if (traces_.open) state_.SrcBook.Call("Close");
+  traces_.eventsOff = traces_.open = false;
+  if (traces_.lastRow < startRow) return;
+
+  // The rows below the last one written are untouched (earlier workbooks wrote above
+  // startRow), so the first of them reports the format an unwritten cell has.
+  std::int32_t probeRow = RowOrColumnNumber(std::int64_t{traces_.lastRow} + 1);
+  const Variant untouchedFormat = state_.OutBook.Get("Worksheets", {1})
+                                      .Get("Cells", {ByRef(probeRow), 1})
+                                      .Get("NumberFormatLocal");
+  // Emptied rather than left for later rows to overwrite: a later row may be shorter.
+  for (std::int64_t row = startRow; row <= traces_.lastRow; ++row) {
+    for (std::int64_t column = 1; column <= traces_.lastColumn; ++column) {
+      std::int32_t target = static_cast<std::int32_t>(row);
+      WriteOutputCell(target, static_cast<std::int32_t>(column), "NumberFormatLocal",
+                      untouchedFormat);
+      WriteOutputCell(target, static_cast<std::int32_t>(column), "Value", Variant());
+    }
+  }
+}
+
+void MergeEngine::WriteOutputCell(std::int32_t& OutRow, std::int32_t column, const char* member,
+                                  const Variant& value) {
+  // Counted before the call: a write that fails may still have reached the cell.
+  traces_.lastRow = std::max(traces_.lastRow, OutRow);
+  traces_.lastColumn = std::max(traces_.lastColumn, column);
+  state_.OutBook.Get("Worksheets", {1}).Get("Cells", {ByRef(OutRow), column}).Put(member, value);
+}
+
+}  // namespace tavlon::merge

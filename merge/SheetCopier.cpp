@@ -1,0 +1,73 @@
+// The sheet copier: every kept row of every sheet of the source workbook, cell by cell,
+// into the output sheet, with the stop tested before every sheet, row and cell.
+#include <cstdint>
+
+#include "merge/MergeEngine.h"
+#include "merge/RowArithmetic.h"
+#include "merge/automation/Argument.h"
+
+namespace tavlon::merge {
+
+using automation::ByRef;
+using automation::Variant;
+
+void MergeEngine::Xls2Xls(std::int32_t& OutRow) {
+  view_.SetProgressBar2Position(0);
+  const std::int32_t SheetCount = state_.SrcBook.Get("Worksheets").Get("Count").ToInteger();
+  for (std::int64_t i = 1; i <= SheetCount; ++i) {
+    if (state_.StopRequested == 1) return;
+    const Variant Sheet = state_.SrcBook.Get("Worksheets", {static_cast<std::int32_t>(i)});
+    view_.SetLabel1Caption(Sheet.Get("Name").ToText());
+
+    // The last row and column count from the sheet's first row and column, wherever the
+    // used range begins. Rows(n) gets the count exactly as it was returned.
+    const Variant rowCount = Sheet.Get("UsedRange").Get("Rows").Get("Count");
+    const std::int32_t LastRow =
+        Sheet.Get("UsedRange").Get("Rows", {rowCount}).Get("Row").ToInteger();
+    const Variant columnCount = Sheet.Get("UsedRange").Get("Columns").Get("Count");
+    const std::int32_t LastColumn =
+        Sheet.Get("UsedRange").Get("Columns", {columnCount}).Get("Column").ToInteger();
+
+    // The sheet bar counts the sheet being started, against the count fetched afresh.
+    view_.SetProgressBar2Position(ProgressPosition(
+        static_cast<std::int32_t>(i), state_.SrcBook.Get("Worksheets").Get("Count").ToInteger()));
+    view_.SetProgressBar1Position(0);
+    view_.Repaint();
+
+    const std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+    if (!rows) continue;  // nothing left between the skipped head and tail
+    for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
+      if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
+      CopyRow(Sheet, static_cast<std::int32_t>(r), LastColumn, OutRow);
+      view_.SetProgressBar1Position(
+          ProgressPosition(static_cast<std::int32_t>(r - rows->FirstRow + 1), rows->RowsToCopy));
+    }
+  }
+}
+
+void MergeEngine::CopyRow(const Variant& Sheet, std::int32_t r, std::int32_t LastColumn,
+                          std::int32_t& OutRow) {
+  // Each value is read before the output sheet is fetched; the names are read afresh for
+  // every row.
+  const Variant bookName = state_.SrcBook.Get("Name");
+  WriteOutputCell(OutRow, 1, "Value", bookName);
+  const Variant sheetName = Sheet.Get("Name");
+  WriteOutputCell(OutRow, 2, "Value", sheetName);
+
+  for (std::int64_t k = 1; k <= LastColumn; ++k) {
+    // The only place where window events run: an Abort click arrives here.
+    view_.ProcessMessages();
+    if (state_.StopRequested == 1) break;
+    const std::int32_t column = static_cast<std::int32_t>(k);
+    const std::int32_t outColumn = RowOrColumnNumber(k + 2);
+    // The format goes before the value, so the value lands in a cell already formatted.
+    const Variant format = Sheet.Get("Cells", {r, column}).Get("NumberFormatLocal");
+    WriteOutputCell(OutRow, outColumn, "NumberFormatLocal", format);
+    const Variant value = Sheet.Get("Cells", {r, column}).Get("Value");
+    WriteOutputCell(OutRow, outColumn, "Value", value);
+  }
+  // Also after a stop inside the row: the cut row stays, and the counter points past it.
+  OutRow = RowOrColumnNumber(std::int64_t{OutRow} + 1);
+}
+
+}  // namespace tavlon::merge

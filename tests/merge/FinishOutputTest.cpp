@@ -1,0 +1,167 @@
+// Output saving against the in-memory application: the default path per format item, the
+// save dialog when that file exists, and the final name's extension choosing the format.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "merge/OutputPath.h"
+#include "tests/merge/MergeHarness.h"
+
+namespace tavlon::merge::testing {
+namespace {
+
+// A harness whose output workbook exists and whose file list holds `a.xls`.
+struct SaveHarness : MergeHarness {
+  SaveHarness() {
+    AddListedBook("a.xls");
+    state.OutBook = state.ExcelApp.Get("WorkBooks").Get("Add");
+    excel.ClearLog();
+  }
+  void Finish() { Engine().FinishOutput(); }
+};
+
+TEST(FinishOutput, SavesBesideTheFirstFileInTheChosenFormatWithoutAsking) {
+  struct Case {
+    int itemIndex;
+    const char* file;
+    std::int32_t format;
+  };
+  for (const Case& c :
+       {Case{0, "tavlon.slk", 2}, Case{1, "tavlon.csv", 6}, Case{2, "tavlon.xls", -4143}}) {
+    SCOPED_TRACE(c.file);
+    SaveHarness h;
+    h.host.SetOutputFormatIndex(c.itemIndex);
+    h.folder.MakeFile("tavlon.other");  // a file of another format is no reason to ask
+    h.Finish();
+    EXPECT_TRUE(h.dialogs.SaveDialogsShown().empty());
+    EXPECT_TRUE(h.dialogs.Messages().empty());
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    EXPECT_EQ(h.excel.Saves()[0].path, h.ListedPath(c.file));
+    EXPECT_EQ(h.excel.Saves()[0].format, c.format);
+    // Both arguments go by reference.
+    EXPECT_EQ(
+        h.excel.CallTexts(),
+        std::vector<std::string>{"Workbook(Book1).SaveAs call(&String(\"" + h.ListedPath(c.file) +
+                                 "\"), &Integer(" + std::to_string(c.format) + "))"});
+  }
+}
+
+TEST(FinishOutput, AFolderOfTheDefaultNameIsNoFileAndGetsTheSaveWithoutADialog) {
+  SaveHarness h;
+  h.folder.MakeFolder("tavlon.slk");
+  h.Finish();
+  EXPECT_TRUE(h.dialogs.SaveDialogsShown().empty());
+  ASSERT_EQ(h.excel.Saves().size(), 1u);
+  EXPECT_EQ(h.excel.Saves()[0].path, h.ListedPath("tavlon.slk"));
+}
+
+TEST(FinishOutput, OnlyTheFirstRowsFolderCounts) {
+  SaveHarness h;
+  TempFolder other;
+  h.host.Add({"b.xls", other.Path()});
+  other.MakeFile("tavlon.slk");
+  h.Finish();
+  EXPECT_TRUE(h.dialogs.SaveDialogsShown().empty());
+  ASSERT_EQ(h.excel.Saves().size(), 1u);
+  EXPECT_EQ(h.excel.Saves()[0].path, h.ListedPath("tavlon.slk"));
+}
+
+TEST(FinishOutput, AnExistingFileBringsUpTheDialogSetForTheChosenFormat) {
+  for (int itemIndex : {0, 1, 2}) {
+    const std::string extension = DefaultExtension(itemIndex);
+    SCOPED_TRACE(extension);
+    SaveHarness h;
+    h.host.SetOutputFormatIndex(itemIndex);
+    h.folder.MakeFile("tavlon." + extension);
+    h.Finish();
+    const std::string path = h.ListedPath("tavlon." + extension);
+    ASSERT_EQ(h.dialogs.SaveDialogsShown().size(), 1u);
+    const SaveDialogSettings& shown = h.dialogs.SaveDialogsShown()[0];
+    EXPECT_EQ(shown.Title, path + "が既に存在します");
+    EXPECT_EQ(shown.FileName, path);
+    EXPECT_EQ(shown.DefaultExt, extension);
+    EXPECT_EQ(shown.Filter, "SYLK (*.slk)|*.slk|CSV (*.csv)|*.csv|XLS (*.xls)|*.xls");
+    EXPECT_EQ(shown.FilterIndex, itemIndex + 1);
+    // Confirmed as offered: the file is replaced with no further question.
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    EXPECT_EQ(h.excel.Saves()[0].path, path);
+    EXPECT_TRUE(h.dialogs.Messages().empty());
+  }
+}
+
+TEST(FinishOutput, ACancelledDialogSavesNothingAndSaysSo) {
+  SaveHarness h;
+  h.folder.MakeFile("tavlon.slk");
+  h.dialogs.Cancel();
+  h.Finish();
+  EXPECT_EQ(h.dialogs.SaveDialogsShown().size(), 1u);
+  EXPECT_EQ(h.dialogs.Messages(), std::vector<std::string>{"結果は保存されませんでした"});
+  EXPECT_TRUE(h.excel.Calls().empty());
+}
+
+// The name confirmed in the dialog, judged by its extension alone.
+struct ChosenNameCase {
+  const char* name;
+  int itemIndex;
+  std::optional<std::int32_t> format;  // none: nothing saved, the user told so
+};
+
+const ChosenNameCase kChosenNames[] = {
+    {"out.txt", 0, std::nullopt},
+    {"OUT.XLS", 0, -4143},
+    {"out.Csv", 2, 6},
+    {"out.slk", 1, 2},
+    {"out", 0, std::nullopt},
+    {"out.", 0, std::nullopt},
+    {"dir.xls/out", 2, std::nullopt},
+    {"out.xlsx", 2, std::nullopt},
+    {"a.xls", 0, -4143},  // an existing file: replaced without a further test
+};
+
+TEST(FinishOutput, TheNameChosenInTheDialogSelectsTheFormatByItsExtension) {
+  for (const ChosenNameCase& c : kChosenNames) {
+    SCOPED_TRACE(c.name);
+    SaveHarness h;
+    h.host.SetOutputFormatIndex(c.itemIndex);
+    h.folder.MakeFile("tavlon." + DefaultExtension(c.itemIndex));
+    h.folder.MakeFile("a.xls");
+    const std::string chosen = h.ListedPath(c.name);
+    h.dialogs.ConfirmWith(chosen);
+    h.Finish();
+    if (c.format) {
+      ASSERT_EQ(h.excel.Saves().size(), 1u);
+      EXPECT_EQ(h.excel.Saves()[0].path, chosen);
+      EXPECT_EQ(h.excel.Saves()[0].format, *c.format);
+      EXPECT_TRUE(h.dialogs.Messages().empty());
+    } else {
+      EXPECT_TRUE(h.excel.Calls().empty());
+      EXPECT_EQ(h.dialogs.Messages(), std::vector<std::string>{"結果は保存されませんでした"});
+    }
+  }
+}
+
+TEST(FinishOutput, AFolderEndingInASeparatorGivesTheDoubledSeparatorEverywhere) {
+  SaveHarness h;
+  h.host = testsupport::ListRunHost({{"a.xls", h.folder.Path() + "/"}}, 0, &h.excel);
+  h.folder.MakeFile("tavlon.slk");
+  h.Finish();
+  const std::string path = h.folder.Path() + "//tavlon.slk";
+  ASSERT_EQ(h.dialogs.SaveDialogsShown().size(), 1u);
+  EXPECT_EQ(h.dialogs.SaveDialogsShown()[0].Title, path + "が既に存在します");
+  EXPECT_EQ(h.dialogs.SaveDialogsShown()[0].FileName, path);
+  ASSERT_EQ(h.excel.Saves().size(), 1u);
+  EXPECT_EQ(h.excel.Saves()[0].path, path);
+}
+
+TEST(FinishOutput, ARefusedSaveAsPassesStraightThrough) {
+  SaveHarness h;
+  h.excel.FailMember("Workbook(Book1)", "SaveAs",
+                     {automation::hresult::kException, "ディスクがいっぱいです."});
+  automation::EOleException error = CatchOleError([&] { h.Finish(); });
+  EXPECT_STREQ(error.what(), "ディスクがいっぱいです");
+  EXPECT_TRUE(h.dialogs.Messages().empty());
+  EXPECT_TRUE(h.excel.Saves().empty());
+}
+
+}  // namespace
+}  // namespace tavlon::merge::testing

@@ -1,0 +1,150 @@
+// The command line's departures from the window's run: a fixed output path, and workbooks
+// that cannot be opened or read left out while the run goes on.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/merge/MergeHarness.h"
+
+namespace tavlon::merge::testing {
+namespace {
+
+namespace hresult = automation::hresult;
+
+MergeOptions WithOutputPath(std::string path) {
+  MergeOptions options;
+  options.OutputPath = std::move(path);
+  return options;
+}
+
+MergeOptions LeavingOut(std::function<bool(const std::string&, const std::exception&)> decide) {
+  MergeOptions options;
+  options.OnWorkbookFailed = std::move(decide);
+  return options;
+}
+
+struct OutputPathCase {
+  const char* name;
+  std::optional<std::int32_t> format;  // none: nothing saved, the user told so
+};
+
+TEST(MergeOptions, AFixedOutputPathIsSavedWithoutADialogInTheFormatOfItsExtension) {
+  const OutputPathCase cases[] = {{"out.csv", 6},
+                                  {"OUT.SLK", 2},
+                                  {"out.xls", -4143},
+                                  {"out.txt", std::nullopt},
+                                  {"out", std::nullopt}};
+  for (const OutputPathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MergeHarness h;
+    FillSheet(h.AddListedBook("a.xls").AddSheet("S"), 1, 1);
+    h.folder.MakeFile("tavlon.slk");  // would bring up the dialog in the window's run
+    TempFolder elsewhere;
+    const std::string path = elsewhere.Path() + "/" + c.name;
+    h.Engine(WithOutputPath(path)).CallExcel();
+
+    EXPECT_TRUE(h.dialogs.SaveDialogsShown().empty());
+    if (c.format) {
+      ASSERT_EQ(h.excel.Saves().size(), 1u);
+      EXPECT_EQ(h.excel.Saves()[0].path, path);
+      EXPECT_EQ(h.excel.Saves()[0].format, *c.format);
+      EXPECT_TRUE(h.dialogs.Messages().empty());
+    } else {
+      EXPECT_TRUE(h.excel.Saves().empty());
+      EXPECT_EQ(h.dialogs.Messages(), std::vector<std::string>{"結果は保存されませんでした"});
+    }
+    EXPECT_EQ(h.host.EndRequests(), 1);
+  }
+}
+
+// What goes wrong with the second of three workbooks.
+struct LeaveOutCase {
+  const char* name;
+  // Lists the second workbook; returns it when the application has it.
+  std::function<testsupport::FakeWorkbook*(MergeHarness&)> plant;
+  std::string failedPath;  // file name inside the harness's folder
+};
+
+const LeaveOutCase kLeaveOutCases[] = {
+    {"a file that cannot be opened",
+     [](MergeHarness& h) -> testsupport::FakeWorkbook* {
+       h.host.Add({"missing.xls", h.folder.Path()});
+       return nullptr;
+     },
+     "missing.xls"},
+    {"a cell that cannot be read after two rows and a half were written",
+     [](MergeHarness& h) {
+       testsupport::FakeWorkbook* book = &h.AddListedBook("b.xls");
+       FillSheet(book->AddSheet("S"), 3, 4);
+       h.excel.FailMember("Range([b.xls]S!C3)", "Value", {hresult::kException, "読めません"});
+       return book;
+     },
+     "b.xls"},
+    {"a sheet that cannot be measured",
+     [](MergeHarness& h) {
+       testsupport::FakeWorkbook* book = &h.AddListedBook("b.xls");
+       FillSheet(book->AddSheet("S"), 2, 2);
+       h.excel.FailMember("Worksheet([b.xls]S)", "UsedRange",
+                          {hresult::kException, "壊れています"});
+       return book;
+     },
+     "b.xls"},
+};
+
+TEST(MergeOptions, AWorkbookThatFailsIsLeftOutWithoutATraceAndTheRunGoesOn) {
+  for (const LeaveOutCase& c : kLeaveOutCases) {
+    SCOPED_TRACE(c.name);
+    MergeHarness h;
+    FillSheet(h.AddListedBook("a.xls").AddSheet("A"), 1, 1);
+    const testsupport::FakeWorkbook* failed = c.plant(h);
+    FillSheet(h.AddListedBook("c.xls").AddSheet("C"), 2, 1);
+    std::vector<std::string> reported;
+    h.Engine(LeavingOut([&](const std::string& path, const std::exception& error) {
+       reported.push_back(path + ": " + error.what());
+       return true;
+     })).CallExcel();
+
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].starts_with(h.ListedPath(c.failedPath) + ": ")) << reported[0];
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    const testsupport::FakeSheet& saved = h.excel.Saves()[0].contents.sheets.at(0);
+    const std::vector<std::string> rows = {"a.xls|A|11", "c.xls|C|11", "c.xls|C|21"};
+    EXPECT_EQ(saved.RowTexts(), rows);
+    // The cells the failed workbook wrote beyond the later rows are empty and unformatted.
+    for (int row = 2; row <= 4; ++row) {
+      for (int column = 1; column <= 6; ++column) {
+        if (row <= 3 && column <= 3) continue;
+        EXPECT_TRUE(saved.Value(row, column).IsEmpty()) << "row " << row << " column " << column;
+        EXPECT_EQ(saved.Format(row, column), testsupport::kGeneralFormat)
+            << "row " << row << " column " << column;
+      }
+    }
+    EXPECT_TRUE(h.excel.EventsEnabled());
+    if (failed != nullptr) {
+      EXPECT_FALSE(failed->open) << "the failed workbook is closed";
+    }
+    EXPECT_EQ(h.host.EndRequests(), 1);
+  }
+}
+
+TEST(MergeOptions, AWorkbookNotLeftOutEndsTheRunAsWithoutTheOption) {
+  MergeHarness h;
+  FillSheet(h.AddListedBook("a.xls").AddSheet("A"), 1, 1);
+  h.host.Add({"missing.xls", h.folder.Path()});
+  FillSheet(h.AddListedBook("c.xls").AddSheet("C"), 1, 1);
+  int asked = 0;
+  automation::EOleException error = CatchOleError([&] {
+    h.Engine(LeavingOut([&](const std::string&, const std::exception&) {
+       ++asked;
+       return false;
+     })).CallExcel();
+  });
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(h.excel.Saves().empty());
+  EXPECT_EQ(h.excel.OpenedPaths(), std::vector<std::string>{h.ListedPath("a.xls")});
+  EXPECT_EQ(h.excel.CallTexts().back(), "Application.Quit call()");
+  EXPECT_EQ(h.host.EndRequests(), 1);
+}
+
+}  // namespace
+}  // namespace tavlon::merge::testing
