@@ -1,0 +1,174 @@
+// The application, the workbooks collection, a workbook and its worksheets collection.
+
+#include <array>
+
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/Book.h"
+#include "spreadsheet/libreoffice/DocumentLoader.h"
+#include "spreadsheet/libreoffice/ServerObject.h"
+#include "spreadsheet/libreoffice/ServerObjects.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using automation::Argument;
+using automation::InvokeKind;
+using automation::Variant;
+
+bool IsRead(InvokeKind kind) { return kind == InvokeKind::Get || kind == InvokeKind::PropertyGet; }
+bool IsCall(InvokeKind kind) { return kind == InvokeKind::Method || kind == InvokeKind::Get; }
+
+class WorksheetsObject : public ServerObject {
+ public:
+  WorksheetsObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book)
+      : ServerObject(std::move(session), "Worksheets", kMembers), book_(std::move(book)) {}
+
+ protected:
+  Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
+    if (!IsRead(kind)) Unsupported(member, kind);
+    ExpectArguments(member, args, 0);
+    return book_->SheetCount();
+  }
+
+ private:
+  static constexpr std::array<std::string_view, 1> kMembers = {"Count"};
+  std::shared_ptr<Book> book_;
+};
+
+class WorkbookObject : public ServerObject {
+ public:
+  WorkbookObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book)
+      : ServerObject(std::move(session), "Workbook", kMembers), book_(std::move(book)) {}
+
+ protected:
+  Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
+    switch (member) {
+      case kWorksheets:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        book_->RequireOpen();
+        if (args.empty())
+          return Variant(std::make_shared<WorksheetsObject>(sharedSession(), book_));
+        ExpectArguments(member, args, 1);
+        return Worksheet(args[0]);
+      case kName:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        book_->RequireOpen();
+        return book_->Name();
+      case kClose:
+        if (!IsCall(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        book_->RequireOpen();
+        book_->Close();
+        return {};
+      case kSaved:
+        if (kind != InvokeKind::Put) Unsupported(member, kind);
+        ExpectArguments(member, args, 1);
+        book_->SetSaved(BooleanArgument(args[0]));
+        return {};
+      case kSaveAs:
+        if (kind != InvokeKind::Method) Unsupported(member, kind);
+        ExpectArguments(member, args, 2);
+        book_->SaveAs(args[0].Value().ToText(), IntegerArgument(args[1]));
+        return {};
+    }
+    Unsupported(member, kind);
+  }
+
+ private:
+  enum Member : std::size_t { kWorksheets, kName, kClose, kSaved, kSaveAs };
+  static constexpr std::array<std::string_view, 5> kMembers = {"Worksheets", "Name", "Close",
+                                                               "Saved", "SaveAs"};
+
+  Variant Worksheet(const Argument& which) {
+    std::int32_t count = book_->SheetCount();
+    Variant value = which.Value();
+    if (value.Kind() == automation::VariantKind::String) {
+      for (std::int32_t i = 0; i < count; ++i) {
+        if (book_->SheetAt(i).Name() == value.String()) {
+          return MakeWorksheet(sharedSession(), book_, i);
+        }
+      }
+      Fail("the workbook " + Quoted(book_->Name()) + " has no sheet named " +
+           Quoted(value.String()));
+    }
+    std::int32_t index = value.ToInteger();
+    if (index < 1 || index > count) {
+      throw automation::EOleException(automation::hresult::kBadIndex, std::string(kErrorSource),
+                                      "the workbook " + Quoted(book_->Name()) + " has no sheet " +
+                                          std::to_string(index) + " (it has " +
+                                          std::to_string(count) + ")");
+    }
+    return MakeWorksheet(sharedSession(), book_, index - 1);
+  }
+
+  std::shared_ptr<Book> book_;
+};
+
+class WorkbooksObject : public ServerObject {
+ public:
+  explicit WorkbooksObject(std::shared_ptr<Session> session)
+      : ServerObject(std::move(session), "Workbooks", kMembers) {}
+
+ protected:
+  Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
+    if (!IsCall(kind)) Unsupported(member, kind);
+    if (member == kAdd) {
+      ExpectArguments(member, args, 0);
+      return Variant(std::make_shared<WorkbookObject>(sharedSession(), AddBook(session())));
+    }
+    ExpectArguments(member, args, 1);
+    return Variant(std::make_shared<WorkbookObject>(sharedSession(),
+                                                    OpenBook(session(), args[0].Value().ToText())));
+  }
+
+ private:
+  enum Member : std::size_t { kAdd, kOpen };
+  static constexpr std::array<std::string_view, 2> kMembers = {"Add", "Open"};
+};
+
+class ApplicationObject : public ServerObject {
+ public:
+  explicit ApplicationObject(std::shared_ptr<Session> session)
+      : ServerObject(std::move(session), "Application", kMembers) {}
+
+ protected:
+  Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
+    switch (member) {
+      case kWorkbooks:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        return Variant(std::make_shared<WorkbooksObject>(sharedSession()));
+      case kEnableEvents:
+        // Nothing of a workbook ever runs here (macros are off at every open), so the
+        // setting is only kept.
+        if (kind == InvokeKind::Put) {
+          ExpectArguments(member, args, 1);
+          enableEvents_ = BooleanArgument(args[0]);
+          return {};
+        }
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        return enableEvents_;
+      case kQuit:
+        if (!IsCall(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        session().Quit();
+        return {};
+    }
+    Unsupported(member, kind);
+  }
+
+ private:
+  enum Member : std::size_t { kWorkbooks, kEnableEvents, kQuit };
+  static constexpr std::array<std::string_view, 3> kMembers = {"WorkBooks", "EnableEvents", "Quit"};
+  bool enableEvents_ = true;
+};
+
+}  // namespace
+
+automation::DispatchRef MakeApplication(std::shared_ptr<Session> session) {
+  return std::make_shared<ApplicationObject>(std::move(session));
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,78 @@
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/text/XText.hpp>
+
+#include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/SheetStore.h"
+#include "spreadsheet/libreoffice/UnoStrings.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+// Every access is a remote call on the cell; nothing is kept between calls.
+class DirectSheet : public SheetStore {
+ public:
+  explicit DirectSheet(Reference<css::sheet::XSpreadsheet> sheet) : sheet_(std::move(sheet)) {}
+
+  std::optional<CellArea> ContentArea() override {
+    return QueryContentArea(Reference<css::sheet::XCellRangesQuery>(sheet_, UNO_QUERY_THROW));
+  }
+
+  CellContent Content(std::int32_t row, std::int32_t column) override {
+    return ReadCell(sheet_->getCellByPosition(column, row));
+  }
+
+  std::int32_t FormatKey(std::int32_t row, std::int32_t column) override {
+    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
+                                             UNO_QUERY_THROW);
+    std::int32_t key = 0;
+    cell->getPropertyValue("NumberFormat") >>= key;
+    return key;
+  }
+
+  void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
+    Reference<css::table::XCell> cell = sheet_->getCellByPosition(column, row);
+    switch (content.Kind()) {
+      case automation::VariantKind::Double:
+        cell->setValue(content.Double());
+        break;
+      case automation::VariantKind::String:
+        // The cell's text is taken as it is, never read as a number or a formula.
+        Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(content.String()));
+        break;
+      case automation::VariantKind::Error:
+        cell->setFormula(ErrorFormula(content.Error()));
+        break;
+      default: {
+        using namespace css::sheet::CellFlags;
+        Reference<css::sheet::XSheetOperation>(cell, UNO_QUERY_THROW)
+            ->clearContents(VALUE | DATETIME | STRING | FORMULA);
+        break;
+      }
+    }
+  }
+
+  void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
+    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
+                                             UNO_QUERY_THROW);
+    cell->setPropertyValue("NumberFormat", css::uno::Any(key));
+  }
+
+  void Flush() override {}
+
+ private:
+  Reference<css::sheet::XSpreadsheet> sheet_;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetStore> MakeDirectSheet(Reference<css::sheet::XSpreadsheet> sheet) {
+  return std::make_unique<DirectSheet>(std::move(sheet));
+}
+
+}  // namespace tavlon::libreoffice

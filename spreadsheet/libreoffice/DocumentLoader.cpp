@@ -1,0 +1,162 @@
+#include "spreadsheet/libreoffice/DocumentLoader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include <unistd.h>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/document/BrokenPackageRequest.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/task/DocumentMSPasswordRequest.hpp>
+#include <com/sun/star/task/DocumentMSPasswordRequest2.hpp>
+#include <com/sun/star/task/DocumentPasswordRequest.hpp>
+#include <com/sun/star/task/DocumentPasswordRequest2.hpp>
+#include <com/sun/star/task/XInteractionAbort.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/uno/Sequence.hxx>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
+
+#include "spreadsheet/libreoffice/Book.h"
+#include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/libreoffice/UnoProperties.h"
+#include "spreadsheet/libreoffice/UnoStrings.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+namespace fs = std::filesystem;
+
+// Answers every question of the office during a load by aborting it, and remembers what
+// was asked so that the failure can be worded. Called on the office's bridge threads.
+class RefusingHandler : public cppu::WeakImplHelper1<css::task::XInteractionHandler> {
+ public:
+  void SAL_CALL handle(const Reference<css::task::XInteractionRequest>& request) override {
+    Any asked = request->getRequest();
+    {
+      std::lock_guard lock(mutex_);
+      if (asked.has<css::task::DocumentPasswordRequest>() ||
+          asked.has<css::task::DocumentPasswordRequest2>() ||
+          asked.has<css::task::DocumentMSPasswordRequest>() ||
+          asked.has<css::task::DocumentMSPasswordRequest2>()) {
+        password_ = true;
+      } else if (asked.has<css::document::BrokenPackageRequest>()) {
+        broken_ = true;
+      }
+    }
+    for (const Reference<css::task::XInteractionContinuation>& choice :
+         request->getContinuations()) {
+      Reference<css::task::XInteractionAbort> abort(choice, UNO_QUERY);
+      if (abort.is()) {
+        abort->select();
+        return;
+      }
+    }
+  }
+
+  bool AskedPassword() {
+    std::lock_guard lock(mutex_);
+    return password_;
+  }
+  bool FoundBroken() {
+    std::lock_guard lock(mutex_);
+    return broken_;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool password_ = false;
+  bool broken_ = false;
+};
+
+[[noreturn]] void FailOpen(const fs::path& path, const std::string& cause) {
+  Fail("cannot open " + Quoted(path.string()) + ": " + cause);
+}
+
+// The office words a missing file, a folder and an unreadable file alike ("type detection
+// failed"): these are told apart here first.
+void CheckSource(const fs::path& path) {
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) {
+    if (!fs::exists(path.parent_path(), error)) {
+      FailOpen(path, "the folder " + Quoted(path.parent_path().string()) + " does not exist");
+    }
+    FailOpen(path, "the file does not exist");
+  }
+  if (fs::is_directory(status)) FailOpen(path, "it is a folder, not a workbook");
+  if (!fs::is_regular_file(status)) FailOpen(path, "it is not a regular file");
+  if (access(path.c_str(), R_OK) != 0) {
+    FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
+  }
+}
+
+void CloseQuietly(const Reference<css::lang::XComponent>& document) {
+  try {
+    Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
+  } catch (const css::uno::Exception&) {
+    document->dispose();
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Book> AddBook(Session& session) {
+  Reference<css::lang::XComponent> document = session.Loader()->loadComponentFromURL(
+      "private:factory/scalc", "_blank", 0, Properties({Property("Hidden", Any(true))}));
+  auto book =
+      std::make_shared<Book>(session, document, "Book" + std::to_string(session.NextBookNumber()));
+  session.Track(book);
+  return book;
+}
+
+std::shared_ptr<Book> OpenBook(Session& session, const std::string& path) {
+  fs::path source = fs::absolute(fs::path(path));
+  CheckSource(source);
+  rtl::Reference<RefusingHandler> handler(new RefusingHandler);
+  css::uno::Sequence<css::beans::PropertyValue> properties = Properties({
+      Property("Hidden", Any(true)),
+      Property("ReadOnly", Any(true)),
+      Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+      Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
+      Property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(handler.get()))),
+  });
+  Reference<css::lang::XComponent> document;
+  // A failed load throws or returns nothing; what the handler was asked says why.
+  try {
+    document =
+        session.Loader()->loadComponentFromURL(FileUrl(source.string()), "_blank", 0, properties);
+  } catch (const css::lang::IllegalArgumentException&) {
+  } catch (const css::io::IOException&) {
+  }
+  if (handler->AskedPassword()) {
+    if (document.is()) CloseQuietly(document);
+    FailOpen(source, "the workbook is protected by a password");
+  }
+  if (!document.is()) {
+    if (handler->FoundBroken()) FailOpen(source, "the file is damaged");
+    FailOpen(source, "the file is damaged or is not a workbook LibreOffice can read");
+  }
+  if (!Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY).is()) {
+    // A text file, for one, opens as a text document.
+    CloseQuietly(document);
+    FailOpen(source, "it is not a spreadsheet");
+  }
+  auto book = std::make_shared<Book>(session, document, source.filename().string());
+  session.Track(book);
+  return book;
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,124 @@
+#include "spreadsheet/libreoffice/DocumentSaver.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+
+#include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/libreoffice/UnoProperties.h"
+#include "spreadsheet/libreoffice/UnoStrings.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t kExcel97Rows = 65'536;
+constexpr std::int32_t kExcel97Columns = 256;
+
+std::string WithThousands(std::int64_t number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+void CheckTarget(const fs::path& path) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    Fail("cannot save " + Quoted(path.string()) + ": it is a folder");
+  }
+  fs::path folder = path.parent_path();
+  if (!fs::exists(folder, error)) {
+    Fail("cannot save " + Quoted(path.string()) + ": the folder " + Quoted(folder.string()) +
+         " does not exist");
+  }
+  if (!fs::is_directory(folder, error)) {
+    Fail("cannot save " + Quoted(path.string()) + ": " + Quoted(folder.string()) +
+         " is not a folder");
+  }
+  if (access(folder.c_str(), W_OK) != 0) {
+    Fail("cannot save " + Quoted(path.string()) + ": the folder " + Quoted(folder.string()) +
+         " cannot be written (" + std::strerror(errno) + ")");
+  }
+}
+
+// The Excel 97 filter cuts what does not fit without a word: refuse instead.
+void CheckExcel97Limits(const Reference<css::lang::XComponent>& document, const fs::path& path) {
+  Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document, UNO_QUERY_THROW);
+  Reference<css::container::XIndexAccess> sheets(spreadsheet->getSheets(), UNO_QUERY_THROW);
+  for (std::int32_t i = 0; i < sheets->getCount(); ++i) {
+    Reference<css::sheet::XCellRangesQuery> sheet(sheets->getByIndex(i), UNO_QUERY_THROW);
+    std::optional<CellArea> area = QueryContentArea(sheet);
+    if (!area) continue;
+    std::string name = ToUtf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
+    std::string cannot = "cannot save " + Quoted(path.string()) + " as an Excel 97 workbook: ";
+    if (area->lastRow + 1 > kExcel97Rows) {
+      Fail(cannot + "the sheet " + Quoted(name) + " uses " + WithThousands(area->lastRow + 1) +
+           " rows, and the format holds at most " + WithThousands(kExcel97Rows) + " rows");
+    }
+    if (area->lastColumn + 1 > kExcel97Columns) {
+      Fail(cannot + "the sheet " + Quoted(name) + " uses " + WithThousands(area->lastColumn + 1) +
+           " columns, and the format holds at most " + WithThousands(kExcel97Columns) + " columns");
+    }
+  }
+}
+
+}  // namespace
+
+void SaveDocument(const Reference<css::lang::XComponent>& document, const std::string& path,
+                  std::int32_t formatCode) {
+  const char* filter = nullptr;
+  switch (formatCode) {
+    case kFormatSylk:
+      filter = "SYLK";
+      break;
+    case kFormatCsv:
+      filter = "Text - txt - csv (StarCalc)";
+      break;
+    case kFormatExcel97:
+      filter = "MS Excel 97";
+      break;
+    default:
+      Fail("cannot save " + Quoted(path) + ": the file format " + std::to_string(formatCode) +
+           " is not supported (2 SYLK, 6 CSV, -4143 Excel workbook)");
+  }
+  fs::path target = fs::absolute(fs::path(path));
+  CheckTarget(target);
+  if (formatCode == kFormatExcel97) CheckExcel97Limits(document, target);
+
+  std::vector<css::beans::PropertyValue> properties = {
+      Property("FilterName", css::uno::Any(rtl::OUString::createFromAscii(filter))),
+      Property("Overwrite", css::uno::Any(true)),
+  };
+  if (formatCode == kFormatCsv) {
+    // Comma, double quotes, UTF-8 (76), from line 1, quotes only where needed, each cell as
+    // it is shown.
+    properties.push_back(
+        Property("FilterOptions", css::uno::Any(rtl::OUString("44,34,76,1,,0,false,true,true"))));
+  }
+  try {
+    Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
+        ->storeToURL(FileUrl(target.string()), Properties(properties));
+  } catch (const css::io::IOException& error) {
+    std::string reason = ToUtf8(error.Message);
+    Fail("cannot save " + Quoted(target.string()) + ": LibreOffice could not write it" +
+         (reason.empty() ? std::string() : " (" + reason + ")"));
+  }
+}
+
+}  // namespace tavlon::libreoffice

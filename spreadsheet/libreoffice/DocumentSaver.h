@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <com/sun/star/lang/XComponent.hpp>
+
+namespace tavlon::libreoffice {
+
+// Excel's file-format codes that SaveAs accepts.
+inline constexpr std::int32_t kFormatSylk = 2;
+inline constexpr std::int32_t kFormatCsv = 6;
+inline constexpr std::int32_t kFormatExcel97 = -4143;
+
+// Writes `document` to `path`, replacing a file that is there: 2 SYLK, 6 CSV (comma, double
+// quotes, UTF-8, each cell as shown, of the first sheet), -4143 an Excel 97 workbook.
+// Throws EOleException, naming the file, for any other code, a folder that does not exist
+// or cannot be written, a path that is a folder, content that the format cannot hold (the
+// Excel 97 format holds 65,536 rows and 256 columns), or a failed write.
+void SaveDocument(const css::uno::Reference<css::lang::XComponent>& document,
+                  const std::string& path, std::int32_t formatCode);
+
+}  // namespace tavlon::libreoffice

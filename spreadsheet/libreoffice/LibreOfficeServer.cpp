@@ -1,0 +1,23 @@
+#include "spreadsheet/libreoffice/LibreOfficeServer.h"
+
+#include <memory>
+
+#include "spreadsheet/libreoffice/ServerObjects.h"
+#include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/libreoffice/UnoRuntime.h"
+
+namespace tavlon::libreoffice {
+
+automation::DispatchRef CreateLibreOfficeApplication(const ServerOptions& options) {
+  // The local UNO runtime comes first: when it cannot start, no office is worth starting,
+  // and the failure is one of creation.
+  LocalContext();
+  return MakeApplication(std::make_shared<Session>(options));
+}
+
+void RegisterLibreOfficeServer(automation::ServerRegistry& registry) {
+  registry.Register("Excel.Application", [] { return CreateLibreOfficeApplication(); });
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,69 @@
+#include "spreadsheet/libreoffice/NumberFormats.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/util/MalformedNumberFormatException.hpp>
+#include <com/sun/star/util/XNumberFormatTypes.hpp>
+
+#include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/libreoffice/UnoStrings.h"
+
+namespace tavlon::libreoffice {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+NumberFormats::NumberFormats(Reference<css::util::XNumberFormats> formats, bool memo)
+    : formats_(std::move(formats)), memo_(memo) {}
+
+NumberFormats::Entry NumberFormats::Lookup(std::int32_t key) {
+  if (memo_) {
+    auto found = byKey_.find(key);
+    if (found != byKey_.end()) return found->second;
+  }
+  Reference<css::beans::XPropertySet> format = formats_->getByKey(key);
+  rtl::OUString code;
+  format->getPropertyValue("FormatString") >>= code;
+  Entry entry;
+  entry.code = ToUtf8(code);
+  format->getPropertyValue("Type") >>= entry.kind;
+  if (memo_) byKey_.emplace(key, entry);
+  return entry;
+}
+
+std::string NumberFormats::Code(std::int32_t key) { return Lookup(key).code; }
+
+std::int16_t NumberFormats::Kind(std::int32_t key) { return Lookup(key).kind; }
+
+std::int32_t NumberFormats::Key(const std::string& code) {
+  if (memo_) {
+    auto found = byCode_.find(code);
+    if (found != byCode_.end()) return found->second;
+  }
+  // The empty locale stands for the office's own: codes are read as its locale writes them.
+  css::lang::Locale officeLocale;
+  rtl::OUString text = ToOUString(code);
+  std::int32_t key = formats_->queryKey(text, officeLocale, false);
+  if (key < 0) {
+    try {
+      key = formats_->addNew(text, officeLocale);
+    } catch (const css::util::MalformedNumberFormatException&) {
+      Fail("the number format " + Quoted(code) + " is not valid");
+    }
+  }
+  if (memo_) byCode_.emplace(code, key);
+  return key;
+}
+
+std::int32_t NumberFormats::StandardKey(std::int16_t kind) {
+  if (memo_) {
+    auto found = standardByKind_.find(kind);
+    if (found != standardByKind_.end()) return found->second;
+  }
+  Reference<css::util::XNumberFormatTypes> types(formats_, UNO_QUERY_THROW);
+  std::int32_t key = types->getStandardFormat(kind, css::lang::Locale());
+  if (memo_) standardByKind_.emplace(kind, key);
+  return key;
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,211 @@
+#include "spreadsheet/libreoffice/OfficeProcess.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <rtl/digest.h>
+
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/OfficeSupervisor.h"
+#include "spreadsheet/libreoffice/UnoStrings.h"
+
+extern char** environ;
+
+namespace tavlon::libreoffice {
+namespace {
+
+using automation::EOleSysError;
+namespace hresult = automation::hresult;
+
+[[noreturn]] void FailToStart(const std::string& description) {
+  throw EOleSysError(hresult::kServerExecFailure, description);
+}
+
+// soffice on PATH is a launcher script; the office itself is soffice.bin beside the
+// script's real location. It is run directly so that no shell and no launcher stands
+// between the supervisor and the office.
+std::string FindOfficeProgram() {
+  const char* path = std::getenv("PATH");
+  std::string entries = path != nullptr ? path : "";
+  std::size_t begin = 0;
+  while (begin <= entries.size()) {
+    std::size_t end = entries.find(':', begin);
+    if (end == std::string::npos) end = entries.size();
+    std::string folder = entries.substr(begin, end - begin);
+    begin = end + 1;
+    if (folder.empty()) continue;
+    std::filesystem::path launcher = std::filesystem::path(folder) / "soffice";
+    if (access(launcher.c_str(), X_OK) != 0) continue;
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(launcher, error);
+    if (error) continue;
+    std::filesystem::path program = real.parent_path() / "soffice.bin";
+    if (access(program.c_str(), X_OK) == 0) return program.string();
+    FailToStart("LibreOffice is incomplete: " + program.string() + " is missing");
+  }
+  FailToStart("LibreOffice (soffice) is not installed");
+}
+
+std::string RandomHex(int bytes) {
+  std::random_device device;
+  std::string text;
+  for (int i = 0; i < bytes; ++i) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(device() & 0xFF));
+    text += digits;
+  }
+  return text;
+}
+
+std::string MakeProfileFolder() {
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) base = "/tmp";
+  std::string pattern = (base / "tavlon-office-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    FailToStart("cannot make a private LibreOffice profile folder in " + base.string() + ": " +
+                std::strerror(errno));
+  }
+  return pattern;
+}
+
+// The office's single-instance pipe is named after an MD5 of its profile URL (as UTF-16,
+// bytes in hex without leading zeros). Known here so that it can be removed when the
+// office was killed and could not remove it itself.
+std::string SingleInstancePipeName(const rtl::OUString& profileUrl) {
+  unsigned char digest[RTL_DIGEST_LENGTH_MD5];
+  rtl_digest_MD5(profileUrl.getStr(),
+                 static_cast<sal_uInt32>(profileUrl.getLength()) * sizeof(sal_Unicode), digest,
+                 sizeof digest);
+  std::string name = "SingleOfficeIPC_";
+  for (unsigned char byte : digest) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(byte));
+    name += digits;
+  }
+  return name;
+}
+
+std::string PipeSocketPath(const std::string& pipeName) {
+  return "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName;
+}
+
+}  // namespace
+
+OfficeProcess::OfficeProcess() {
+  std::string program = FindOfficeProgram();
+  pipeName_ = "tavlon_" + RandomHex(12);
+  profileFolder_ = MakeProfileFolder();
+  rtl::OUString profileUrl = FileUrl(profileFolder_);
+
+  std::vector<std::string> arguments = {
+      program,         "-env:UserInstallation=" + ToUtf8(profileUrl),
+      "--headless",    "--invisible",
+      "--nologo",      "--norestore",
+      "--nodefault",   "--nofirststartwizard",
+      "--nolockcheck", "--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext",
+  };
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::string sockets[2] = {PipeSocketPath(pipeName_),
+                            PipeSocketPath(SingleInstancePipeName(profileUrl))};
+  const char* leftovers[3] = {sockets[0].c_str(), sockets[1].c_str(), nullptr};
+
+  int guard[2];
+  int status[2];
+  if (pipe2(guard, O_CLOEXEC) != 0 || pipe2(status, O_CLOEXEC) != 0) {
+    std::string reason = std::strerror(errno);
+    std::filesystem::remove_all(profileFolder_);
+    FailToStart("cannot start LibreOffice: " + reason);
+  }
+  SupervisorPlan plan;
+  plan.program = program.c_str();
+  plan.argv = argv.data();
+  plan.envp = environ;
+  plan.profileFolder = profileFolder_.c_str();
+  plan.leftovers = leftovers;
+  plan.guardFd = guard[0];
+  plan.statusFd = status[1];
+
+  supervisor_ = fork();
+  if (supervisor_ == 0) RunSupervisor(plan);
+  int forkError = errno;
+  close(guard[0]);
+  close(status[1]);
+  guardFd_ = guard[1];
+  if (supervisor_ < 0) {
+    close(status[0]);
+    close(guardFd_);
+    std::filesystem::remove_all(profileFolder_);
+    FailToStart(std::string("cannot start LibreOffice: ") + std::strerror(forkError));
+  }
+  int execError = 0;
+  ssize_t n;
+  do {
+    n = read(status[0], &execError, sizeof execError);
+  } while (n < 0 && errno == EINTR);
+  close(status[0]);
+  if (n != static_cast<ssize_t>(sizeof execError) || execError != 0) {
+    Stop(std::chrono::milliseconds(0));
+    FailToStart("LibreOffice could not be started (" + program +
+                "): " + (execError != 0 ? std::strerror(execError) : "its supervisor ended"));
+  }
+}
+
+OfficeProcess::~OfficeProcess() { Stop(std::chrono::milliseconds(0)); }
+
+void OfficeProcess::Reap(int options) {
+  if (ended_ || supervisor_ < 0) return;
+  int status = 0;
+  pid_t done;
+  do {
+    done = waitpid(supervisor_, &status, options);
+  } while (done < 0 && errno == EINTR);
+  if (done == supervisor_) {
+    ended_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  } else if (done < 0) {
+    // Someone else reaped it (a SIGCHLD handler of the host): it is gone all the same.
+    ended_ = true;
+    exitCode_ = -1;
+  }
+}
+
+bool OfficeProcess::Running() {
+  Reap(WNOHANG);
+  return !ended_;
+}
+
+std::string OfficeProcess::EndDescription() const {
+  if (exitCode_ < 0) return "it ended";
+  if (exitCode_ > 128) return "it was killed by signal " + std::to_string(exitCode_ - 128);
+  return "it exited with code " + std::to_string(exitCode_);
+}
+
+void OfficeProcess::Stop(std::chrono::milliseconds grace) {
+  auto deadline = std::chrono::steady_clock::now() + grace;
+  while (Running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (guardFd_ >= 0) {
+    close(guardFd_);  // the supervisor kills the office if it is still there
+    guardFd_ = -1;
+  }
+  Reap(0);
+  // The supervisor removes the folder; this covers a supervisor that was itself killed.
+  std::error_code ignored;
+  std::filesystem::remove_all(profileFolder_, ignored);
+}
+
+}  // namespace tavlon::libreoffice

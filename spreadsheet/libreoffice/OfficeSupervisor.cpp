@@ -1,0 +1,200 @@
+#include "spreadsheet/libreoffice/OfficeSupervisor.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Only async-signal-safe calls below this line (see the header).
+
+namespace tavlon::libreoffice {
+namespace {
+
+// soffice.bin asks to be started again with this exit code after its first start on a
+// new profile; the launcher that normally wraps it does the same.
+constexpr int kRestartRequested = 81;
+constexpr int kMaxRestarts = 3;
+constexpr int kGuardFd = 3;
+constexpr int kStatusFd = 4;
+
+// The fixed head of a record of getdents64; the name follows the type byte.
+struct DirentHead {
+  std::uint64_t ino;
+  std::int64_t off;
+  std::uint16_t reclen;
+  std::uint8_t type;
+};
+constexpr std::size_t kNameOffset = offsetof(DirentHead, type) + 1;
+
+bool IsDotEntry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Empties the folder open as `dirFd`. Deleting while reading a folder may skip entries,
+// so passes repeat until one removes nothing.
+void RemoveContent(int dirFd, int depth) {
+  alignas(8) char buffer[4096];
+  for (bool removed = true; removed;) {
+    removed = false;
+    lseek(dirFd, 0, SEEK_SET);
+    long n;
+    while ((n = syscall(SYS_getdents64, dirFd, buffer, sizeof buffer)) > 0) {
+      for (long offset = 0; offset < n;) {
+        DirentHead head;
+        std::memcpy(&head, buffer + offset, sizeof head);
+        const char* name = buffer + offset + kNameOffset;
+        offset += head.reclen;
+        if (IsDotEntry(name)) continue;
+        if (unlinkat(dirFd, name, 0) == 0) {
+          removed = true;
+          continue;
+        }
+        if (errno != EISDIR || depth > 64) continue;
+        int sub = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0) {
+          RemoveContent(sub, depth + 1);
+          close(sub);
+        }
+        if (unlinkat(dirFd, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+    }
+  }
+}
+
+void RemoveFolder(const char* path) {
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  RemoveContent(fd, 0);
+  close(fd);
+  rmdir(path);
+}
+
+void WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// In the office's process, between fork and exec.
+[[noreturn]] void ExecOffice(const SupervisorPlan& plan, pid_t supervisor, int execErrorFd) {
+  // The office must not outlive its supervisor, whatever ends the supervisor.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != supervisor) _exit(127);
+  int devNull = open("/dev/null", O_RDWR);
+  if (devNull >= 0) {
+    dup2(devNull, 0);
+    dup2(devNull, 1);
+    dup2(devNull, 2);
+    if (devNull > 2) close(devNull);
+  }
+  close(kGuardFd);
+  close(kStatusFd);
+  execve(plan.program, plan.argv, plan.envp);
+  int error = errno;
+  WriteAll(execErrorFd, &error, sizeof error);
+  _exit(127);
+}
+
+// Starts the office; returns its pid, or -1 with `error` set when it could not be run.
+pid_t StartOffice(const SupervisorPlan& plan, int& error) {
+  int execPipe[2];
+  if (pipe2(execPipe, O_CLOEXEC) != 0) {
+    error = errno;
+    return -1;
+  }
+  pid_t supervisor = getpid();
+  pid_t office = fork();
+  if (office == 0) ExecOffice(plan, supervisor, execPipe[1]);
+  close(execPipe[1]);
+  error = 0;
+  if (office < 0) {
+    error = errno;
+  } else {
+    // The pipe closes on a successful exec and carries the errno of a failed one.
+    ssize_t n;
+    do {
+      n = read(execPipe[0], &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(sizeof error)) error = 0;
+  }
+  close(execPipe[0]);
+  if (error != 0 && office > 0) {
+    waitpid(office, nullptr, 0);
+    office = -1;
+  }
+  return office;
+}
+
+// Waits until the office ends, or kills it as soon as the guard pipe closes.
+int WaitForOffice(pid_t office, bool& stopped) {
+  int status = 0;
+  for (;;) {
+    pollfd guard{kGuardFd, POLLIN, 0};
+    if (poll(&guard, 1, 100) > 0) {
+      stopped = true;
+      kill(office, SIGKILL);
+      while (waitpid(office, &status, 0) < 0 && errno == EINTR) {
+      }
+      return status;
+    }
+    if (waitpid(office, &status, WNOHANG) == office) return status;
+  }
+}
+
+}  // namespace
+
+void RunSupervisor(const SupervisorPlan& plan) {
+  // Own session: a Ctrl-C meant for the tool must not end the supervisor before it has
+  // cleaned up; the tool's death reaches it through the guard pipe instead.
+  setsid();
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGCHLD, SIG_DFL);
+  signal(SIGPIPE, SIG_IGN);
+
+  // Keep exactly the two pipe ends, on fixed numbers; every other descriptor of the tool
+  // (other offices' guard pipes among them) is closed.
+  int guard = fcntl(plan.guardFd, F_DUPFD, 10);
+  int status = fcntl(plan.statusFd, F_DUPFD, 10);
+  dup2(guard, kGuardFd);
+  dup2(status, kStatusFd);
+  syscall(SYS_close_range, 5U, ~0U, 0U);
+
+  int exitCode = 127;
+  bool reported = false;
+  bool stopped = false;
+  for (int start = 0; start <= kMaxRestarts && !stopped; ++start) {
+    int error = 0;
+    pid_t office = StartOffice(plan, error);
+    if (!reported) {
+      WriteAll(kStatusFd, &error, sizeof error);
+      close(kStatusFd);
+      reported = true;
+    }
+    if (office < 0) break;
+    int wait = WaitForOffice(office, stopped);
+    exitCode = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    if (stopped || exitCode != kRestartRequested) break;
+  }
+  RemoveFolder(plan.profileFolder);
+  for (const char* const* path = plan.leftovers; path != nullptr && *path != nullptr; ++path) {
+    unlink(*path);
+  }
+  _exit(exitCode);
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "merge/automation/Dispatch.h"
+#include "spreadsheet/libreoffice/Session.h"
+
+namespace tavlon::libreoffice {
+
+// Base of the server's objects. Members are looked up by name ignoring ASCII case (their
+// ids are 1-based positions in the member list). Every call first makes sure the office
+// is there (Session::Require), and a failed remote call becomes an EOleException that
+// says what was being done.
+class ServerObject : public automation::Dispatch {
+ public:
+  automation::DispId GetIDsOfNames(std::string_view name) final;
+  automation::Variant Invoke(automation::DispId id, automation::InvokeKind kind,
+                             std::span<const automation::Argument> args) final;
+
+ protected:
+  ServerObject(std::shared_ptr<Session> session, std::string_view typeName,
+               std::span<const std::string_view> members)
+      : session_(std::move(session)), typeName_(typeName), members_(members) {}
+
+  // Serves member `member` (an index into the member list).
+  virtual automation::Variant Serve(std::size_t member, automation::InvokeKind kind,
+                                    std::span<const automation::Argument> args) = 0;
+
+  Session& session() { return *session_; }
+  const std::shared_ptr<Session>& sharedSession() const { return session_; }
+
+  // Throws the error an automation server gives for a kind of call a member does not take.
+  [[noreturn]] void Unsupported(std::size_t member, automation::InvokeKind kind) const;
+  // Throws unless there are exactly `count` arguments.
+  void ExpectArguments(std::size_t member, std::span<const automation::Argument> args,
+                       std::size_t count) const;
+
+ private:
+  // What a failed remote call was doing, for its message.
+  std::string Action(std::size_t member) const;
+
+  std::shared_ptr<Session> session_;
+  std::string_view typeName_;
+  std::span<const std::string_view> members_;
+};
+
+// An argument's value as a whole number, the way automation converts it. Throws
+// EOleException when it has no such meaning.
+std::int32_t IntegerArgument(const automation::Argument& argument);
+// An argument's value as a truth value (Boolean, or a number: 0 is false).
+bool BooleanArgument(const automation::Argument& argument);
+
+}  // namespace tavlon::libreoffice

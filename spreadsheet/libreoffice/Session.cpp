@@ -1,0 +1,157 @@
+#include "spreadsheet/libreoffice/Session.h"
+
+#include <thread>
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/Book.h"
+#include "spreadsheet/libreoffice/UnoRuntime.h"
+#include "spreadsheet/libreoffice/UnoStrings.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using automation::EOleException;
+namespace hresult = automation::hresult;
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+// How often a call answered without the office looks whether the office is still there.
+constexpr auto kLivenessInterval = std::chrono::milliseconds(50);
+
+}  // namespace
+
+void Fail(const std::string& description) {
+  throw EOleException(hresult::kException, std::string(kErrorSource), description);
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+Session::Session(const ServerOptions& options) : options_(options) {}
+
+Session::~Session() { Quit(); }
+
+void Session::Require() {
+  if (quit_) {
+    throw EOleException(hresult::kDisconnected, std::string(kErrorSource),
+                        "LibreOffice Calc has quit; its objects can no longer be used");
+  }
+  auto now = std::chrono::steady_clock::now();
+  if (now >= nextLivenessCheck_) {
+    nextLivenessCheck_ = now + kLivenessInterval;
+    if (!process_.Running()) FailEnded("");
+  }
+  if (!connected_) Connect();
+}
+
+void Session::FailEnded(const std::string& doing) {
+  // The documents went with the office; nothing more can be done with this application.
+  quit_ = true;
+  std::string description = "LibreOffice ended unexpectedly (" + process_.EndDescription() + ")";
+  if (!doing.empty()) description += " while " + doing;
+  description += "; the workbooks open in it are lost";
+  process_.Stop(std::chrono::milliseconds(0));
+  throw EOleException(hresult::kDisconnected, std::string(kErrorSource), description);
+}
+
+void Session::Connect() {
+  Reference<css::bridge::XUnoUrlResolver> resolver =
+      css::bridge::UnoUrlResolver::create(LocalContext());
+  rtl::OUString url =
+      ToOUString("uno:pipe,name=" + process_.PipeName() + ";urp;StarOffice.ComponentContext");
+  auto deadline = std::chrono::steady_clock::now() + options_.connectTimeout;
+  for (;;) {
+    try {
+      remote_.set(resolver->resolve(url), UNO_QUERY_THROW);
+      desktop_ = css::frame::Desktop::create(remote_);
+      loader_.set(desktop_, UNO_QUERY_THROW);
+      connected_ = true;
+      return;
+    } catch (const css::connection::NoConnectException&) {
+      // The office has not opened its pipe yet.
+    } catch (const css::uno::Exception&) {
+      // The pipe is there but the office is not ready to answer yet.
+    }
+    if (!process_.Running()) {
+      quit_ = true;
+      process_.Stop(std::chrono::milliseconds(0));
+      throw EOleException(
+          hresult::kServerExecFailure, std::string(kErrorSource),
+          "LibreOffice ended before it could be used (" + process_.EndDescription() + ")");
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      quit_ = true;
+      process_.Stop(std::chrono::milliseconds(0));
+      throw EOleException(hresult::kServerExecFailure, std::string(kErrorSource),
+                          "LibreOffice did not answer within " +
+                              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                 options_.connectTimeout)
+                                                 .count()) +
+                              " seconds of its start; it has been stopped");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+void Session::FailRemote(const std::string& action, const css::uno::Exception& error,
+                         bool disposed) {
+  if (!process_.Running() || disposed) {
+    // A broken connection shows first as a disposed bridge; give the office a moment to
+    // be seen as ended, so that the message says what happened to it.
+    for (int i = 0; i < 20 && process_.Running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!process_.Running()) FailEnded(action);
+  }
+  std::string reason = ToUtf8(error.Message);
+  Fail("LibreOffice could not " + action + (reason.empty() ? "" : ": " + reason));
+}
+
+void Session::Track(const std::shared_ptr<Book>& book) {
+  std::erase_if(books_, [](const std::weak_ptr<Book>& entry) {
+    auto held = entry.lock();
+    return !held || held->IsClosed();
+  });
+  books_.push_back(book);
+}
+
+void Session::Quit() {
+  if (quit_ && !process_.Running()) return;
+  quit_ = true;
+  if (connected_ && process_.Running()) {
+    // Closing the documents first leaves the office nothing to object to.
+    for (const std::weak_ptr<Book>& entry : books_) {
+      if (auto book = entry.lock()) {
+        try {
+          book->Close();
+        } catch (const css::uno::Exception&) {
+        }
+      }
+    }
+    // terminate() is a remote call that a hung office would never answer: it runs on its
+    // own thread while this one waits for the process, and returns once the office is
+    // gone, by itself or killed.
+    Reference<css::frame::XDesktop2> desktop = desktop_;
+    std::thread terminator([desktop] {
+      try {
+        desktop->terminate();
+      } catch (const css::uno::Exception&) {
+        // The connection ends with the office: that is the expected answer.
+      }
+    });
+    process_.Stop(options_.quitGrace);
+    terminator.join();
+  } else {
+    process_.Stop(std::chrono::milliseconds(0));
+  }
+  books_.clear();
+  loader_.clear();
+  desktop_.clear();
+  remote_.clear();
+}
+
+}  // namespace tavlon::libreoffice

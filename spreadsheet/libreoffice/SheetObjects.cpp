@@ -1,0 +1,341 @@
+// A worksheet and the ranges fetched from it: the cells, their values and their formats.
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <com/sun/star/util/NumberFormat.hpp>
+
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/Book.h"
+#include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/ServerObject.h"
+#include "spreadsheet/libreoffice/ServerObjects.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using automation::Argument;
+using automation::EOleException;
+using automation::InvokeKind;
+using automation::Variant;
+using automation::VariantKind;
+namespace hresult = automation::hresult;
+namespace NumberFormat = css::util::NumberFormat;
+
+bool IsRead(InvokeKind kind) { return kind == InvokeKind::Get || kind == InvokeKind::PropertyGet; }
+
+std::string WithThousands(std::int64_t number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), ",");
+  }
+  return digits;
+}
+
+// A rectangle of a sheet, 1-based, both ends included.
+struct Box {
+  std::int32_t firstRow = 1;
+  std::int32_t firstColumn = 1;
+  std::int32_t lastRow = 1;
+  std::int32_t lastColumn = 1;
+};
+
+// Whether a range stands for its cells, or for its rows or columns (what Rows and Columns
+// return: their Count counts rows or columns).
+enum class RangeView { Cells, Rows, Columns };
+
+std::string ColumnLetters(std::int32_t column) {
+  std::string letters;
+  for (std::int32_t n = column; n > 0; n = (n - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return letters;
+}
+
+std::string CellName(std::int32_t row, std::int32_t column) {
+  return ColumnLetters(column) + std::to_string(row);
+}
+
+std::string BoxName(const Box& box) {
+  std::string first = CellName(box.firstRow, box.firstColumn);
+  if (box.firstRow == box.lastRow && box.firstColumn == box.lastColumn) return first;
+  return first + ":" + CellName(box.lastRow, box.lastColumn);
+}
+
+// The office's number format kind that a value written into a cell of the standard format
+// takes, so that it reads back with the same meaning; 0 when the standard format serves.
+std::int16_t KindOfValue(const Variant& value) {
+  switch (value.Kind()) {
+    case VariantKind::Date: {
+      double serial = value.DateValue().serial;
+      double day = std::floor(serial);
+      if (serial == day) return NumberFormat::DATE;
+      return day == 0 ? NumberFormat::TIME : NumberFormat::DATETIME;
+    }
+    case VariantKind::Currency:
+      return NumberFormat::CURRENCY;
+    default:
+      return 0;
+  }
+}
+
+class RangeObject : public ServerObject {
+ public:
+  RangeObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book, std::int32_t sheet,
+              Box box, RangeView view)
+      : ServerObject(std::move(session), "Range", kMembers),
+        book_(std::move(book)),
+        sheet_(sheet),
+        box_(box),
+        view_(view) {}
+
+ protected:
+  Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
+    book_->RequireOpen();
+    switch (member) {
+      case kRows:
+      case kColumns:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        if (args.empty()) return Part(member == kRows, std::nullopt);
+        ExpectArguments(member, args, 1);
+        return Part(member == kRows, IntegerArgument(args[0]));
+      case kCount:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        return Count();
+      case kRow:
+      case kColumn:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        return member == kRow ? box_.firstRow : box_.firstColumn;
+      case kNumberFormatLocal:
+      case kValue:
+        ExpectArguments(member, args, kind == InvokeKind::Put ? 1 : 0);
+        RequireSingleCell(member);
+        if (kind == InvokeKind::Put) {
+          if (member == kValue) {
+            WriteValue(args[0].Value());
+          } else {
+            WriteFormat(args[0].Value().ToText());
+          }
+          return {};
+        }
+        if (kind != InvokeKind::Get) Unsupported(member, kind);
+        return member == kValue ? ReadValue() : Variant(ReadFormat());
+    }
+    Unsupported(member, kind);
+  }
+
+ private:
+  enum Member : std::size_t { kRows, kColumns, kCount, kRow, kColumn, kNumberFormatLocal, kValue };
+  static constexpr std::array<std::string_view, 7> kMembers = {
+      "Rows", "Columns", "Count", "Row", "Column", "NumberFormatLocal", "Value"};
+
+  Sheet& TheSheet() { return book_->SheetAt(sheet_); }
+
+  // All rows or columns of the range, or the n-th one, counted from the range's first and
+  // possibly lying past its end (as in Excel), but never past the sheet's.
+  Variant Part(bool rows, std::optional<std::int32_t> n) {
+    RangeView view = rows ? RangeView::Rows : RangeView::Columns;
+    if (!n) return Make(box_, view);
+    std::int64_t first = std::int64_t{rows ? box_.firstRow : box_.firstColumn} + *n - 1;
+    std::int64_t limit = rows ? TheSheet().RowLimit() : TheSheet().ColumnLimit();
+    if (*n < 1 || first > limit) {
+      throw EOleException(hresult::kBadIndex, std::string(kErrorSource),
+                          std::string(rows ? "row " : "column ") + std::to_string(*n) +
+                              " of the range " + BoxName(box_) + " is outside the sheet");
+    }
+    Box part = box_;
+    if (rows) {
+      part.firstRow = part.lastRow = static_cast<std::int32_t>(first);
+    } else {
+      part.firstColumn = part.lastColumn = static_cast<std::int32_t>(first);
+    }
+    return Make(part, view);
+  }
+
+  Variant Make(Box box, RangeView view) {
+    return Variant(std::make_shared<RangeObject>(sharedSession(), book_, sheet_, box, view));
+  }
+
+  Variant Count() const {
+    std::int64_t rows = std::int64_t{box_.lastRow} - box_.firstRow + 1;
+    std::int64_t columns = std::int64_t{box_.lastColumn} - box_.firstColumn + 1;
+    std::int64_t count = view_ == RangeView::Rows      ? rows
+                         : view_ == RangeView::Columns ? columns
+                                                       : rows * columns;
+    if (count > std::numeric_limits<std::int32_t>::max()) {
+      throw EOleException(hresult::kOverflow, std::string(kErrorSource),
+                          "the range " + BoxName(box_) + " has " + WithThousands(count) +
+                              " cells, more than a count can hold");
+    }
+    return static_cast<std::int32_t>(count);
+  }
+
+  void RequireSingleCell(std::size_t member) const {
+    if (box_.firstRow != box_.lastRow || box_.firstColumn != box_.lastColumn) {
+      Fail(std::string(kMembers[member]) + " is served for single cells only, not for the range " +
+           BoxName(box_));
+    }
+  }
+
+  std::int32_t Row0() const { return box_.firstRow - 1; }
+  std::int32_t Column0() const { return box_.firstColumn - 1; }
+
+  // A number reads as a truth value or a date when its format says so, as in Excel.
+  Variant ReadValue() {
+    SheetStore& cells = TheSheet().Cells();
+    CellContent content = cells.Content(Row0(), Column0());
+    if (content.Kind() != VariantKind::Double) return content;
+    std::int16_t kind = book_->Formats().Kind(cells.FormatKey(Row0(), Column0()));
+    if (kind & NumberFormat::LOGICAL) return content.Double() != 0;
+    if (kind & (NumberFormat::DATE | NumberFormat::TIME)) {
+      return automation::Date{content.Double()};
+    }
+    return content;
+  }
+
+  void WriteValue(const Variant& value) {
+    SheetStore& cells = TheSheet().Cells();
+    CellContent content;
+    switch (value.Kind()) {
+      case VariantKind::Empty:
+      case VariantKind::Null:
+        break;
+      case VariantKind::Boolean:
+        content = value.Boolean() ? 1.0 : 0.0;
+        break;
+      case VariantKind::Integer:
+        content = static_cast<double>(value.Integer());
+        break;
+      case VariantKind::Double:
+        content = value.Double();
+        break;
+      case VariantKind::Date:
+        content = value.DateValue().serial;
+        break;
+      case VariantKind::Currency:
+        content = static_cast<double>(value.CurrencyValue().scaled) / 10'000.0;
+        break;
+      case VariantKind::String:
+        // An empty text makes an empty cell, as in Excel.
+        if (!value.String().empty()) content = value.String();
+        break;
+      case VariantKind::Error:
+        if (!IsCellError(value.Error())) TypeMismatch(value);
+        content = value;
+        break;
+      case VariantKind::Object:
+        TypeMismatch(value);
+    }
+    KeepMeaning(value);
+    cells.SetContent(Row0(), Column0(), content);
+  }
+
+  // A truth value is a number in the office: it keeps its meaning only in a cell of a
+  // logical format, which it is given unless it has one. A date or an amount written into
+  // a cell of the standard format gives it the standard format of its kind, as Excel does.
+  void KeepMeaning(const Variant& value) {
+    SheetStore& cells = TheSheet().Cells();
+    NumberFormats& formats = book_->Formats();
+    if (value.Kind() == VariantKind::Boolean) {
+      std::int32_t key = cells.FormatKey(Row0(), Column0());
+      if (!(formats.Kind(key) & NumberFormat::LOGICAL)) {
+        cells.SetFormatKey(Row0(), Column0(), formats.StandardKey(NumberFormat::LOGICAL));
+      }
+      return;
+    }
+    std::int16_t kind = KindOfValue(value);
+    if (kind == 0) return;
+    std::int32_t key = cells.FormatKey(Row0(), Column0());
+    if (key == formats.StandardKey(NumberFormat::NUMBER)) {
+      cells.SetFormatKey(Row0(), Column0(), formats.StandardKey(kind));
+    }
+  }
+
+  [[noreturn]] void TypeMismatch(const Variant& value) const {
+    throw EOleException(hresult::kTypeMismatch, std::string(kErrorSource),
+                        "a cell cannot hold the value " + automation::Describe(value));
+  }
+
+  std::string ReadFormat() {
+    return book_->Formats().Code(TheSheet().Cells().FormatKey(Row0(), Column0()));
+  }
+
+  void WriteFormat(const std::string& code) {
+    TheSheet().Cells().SetFormatKey(Row0(), Column0(), book_->Formats().Key(code));
+  }
+
+  std::shared_ptr<Book> book_;
+  std::int32_t sheet_;
+  Box box_;
+  RangeView view_;
+};
+
+class WorksheetObject : public ServerObject {
+ public:
+  WorksheetObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book, std::int32_t sheet)
+      : ServerObject(std::move(session), "Worksheet", kMembers),
+        book_(std::move(book)),
+        sheet_(sheet) {}
+
+ protected:
+  Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
+    book_->RequireOpen();
+    Sheet& sheet = book_->SheetAt(sheet_);
+    switch (member) {
+      case kName:
+        if (kind != InvokeKind::Get) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        return sheet.Name();
+      case kUsedRange:
+        if (kind != InvokeKind::Get) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        return Range(UsedBox(sheet));
+      case kCells:
+        if (kind != InvokeKind::PropertyGet) Unsupported(member, kind);
+        ExpectArguments(member, args, 2);
+        return Cell(sheet, IntegerArgument(args[0]), IntegerArgument(args[1]));
+    }
+    Unsupported(member, kind);
+  }
+
+ private:
+  enum Member : std::size_t { kName, kUsedRange, kCells };
+  static constexpr std::array<std::string_view, 3> kMembers = {"Name", "UsedRange", "Cells"};
+
+  // From the first to the last cell with content; A1 alone for an empty sheet.
+  static Box UsedBox(Sheet& sheet) {
+    std::optional<CellArea> area = sheet.Cells().ContentArea();
+    if (!area) return Box{};
+    return Box{area->firstRow + 1, area->firstColumn + 1, area->lastRow + 1, area->lastColumn + 1};
+  }
+
+  Variant Cell(Sheet& sheet, std::int32_t row, std::int32_t column) {
+    if (row < 1 || row > sheet.RowLimit() || column < 1 || column > sheet.ColumnLimit()) {
+      Fail("Cells(" + std::to_string(row) + ", " + std::to_string(column) +
+           ") lies outside the sheet " + Quoted(sheet.Name()) + ", which has rows 1 to " +
+           WithThousands(sheet.RowLimit()) + " and columns 1 to " +
+           WithThousands(sheet.ColumnLimit()));
+    }
+    return Range(Box{row, column, row, column});
+  }
+
+  Variant Range(Box box) {
+    return Variant(
+        std::make_shared<RangeObject>(sharedSession(), book_, sheet_, box, RangeView::Cells));
+  }
+
+  std::shared_ptr<Book> book_;
+  std::int32_t sheet_;
+};
+
+}  // namespace
+
+automation::DispatchRef MakeWorksheet(std::shared_ptr<Session> session, std::shared_ptr<Book> book,
+                                      std::int32_t index) {
+  return std::make_shared<WorksheetObject>(std::move(session), std::move(book), index);
+}
+
+}  // namespace tavlon::libreoffice

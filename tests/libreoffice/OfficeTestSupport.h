@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "merge/automation/Variant.h"
+
+namespace tavlon::automation {
+// Lets test failures show a variant as Describe() words it.
+inline void PrintTo(const Variant& value, std::ostream* out) { *out << Describe(value); }
+}  // namespace tavlon::automation
+
+namespace tavlon::libreoffice::testing {
+
+// The application shared by all tests of one binary: one private office, started on first
+// use and told to quit when the tests end, so that a test binary pays for one start only.
+const automation::Variant& SharedOffice();
+
+// The path of a sample workbook of the repository's examples folder.
+std::string ExamplePath(std::string_view name);
+
+// A new empty folder, removed with its content when the object goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(std::string_view name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Opens `path` in `app` and returns the workbook.
+automation::Variant OpenBook(const automation::Variant& app, const std::string& path);
+
+// The private profile folders of offices that exist now (any test's, any process's).
+std::set<std::string> OfficeProfileFolders();
+// The processes whose command line names `folder` (an office started on that profile).
+std::set<int> ProcessesUsing(const std::string& folder);
+
+}  // namespace tavlon::libreoffice::testing
