@@ -47,9 +47,11 @@ class MergeEngine {
   void CallExcel();
 
   // Copies every sheet of state.SrcBook into the first sheet of state.OutBook from row
-  // `OutRow` on; on return OutRow is the next free row. Errors pass straight through,
-  // with OutRow as it stood. A row or column number that would pass the 32-bit range
-  // raises std::overflow_error.
+  // `OutRow` on; on return OutRow is the next free row. Rows state.SkipFirst + 1 to the
+  // used range's last row less state.SkipLast are copied; a negative SkipFirst starts at
+  // row 1, and skips whose bounds would pass the 32-bit range leave a sheet no row to
+  // copy. Errors pass straight through, with OutRow as it stood. An output row or column
+  // number that would pass the 32-bit range raises std::overflow_error.
   void Xls2Xls(std::int32_t& OutRow);
 
   // Saves state.OutBook beside the first listed file, asking for a name through the save

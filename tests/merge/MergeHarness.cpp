@@ -1,37 +1,12 @@
 #include "tests/merge/MergeHarness.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 
 namespace tavlon::merge::testing {
 
 using automation::ByRef;
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tavlon-merge-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("Cannot create a temporary folder from " + pattern);
-  }
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::MakeFile(const std::string& name) const {
-  std::ofstream file(path_ + "/" + name);
-  if (!file) throw std::runtime_error("Cannot create " + path_ + "/" + name);
-}
-
-void TempFolder::MakeFolder(const std::string& name) const {
-  std::filesystem::create_directory(path_ + "/" + name);
-}
 
 MergeHarness::MergeHarness() { state.ExcelApp = automation::CreateOleObject("Excel.Application"); }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,26 +11,11 @@
 #include "merge/automation/OleErrors.h"
 #include "tests/support/FakeExcel.h"
 #include "tests/support/RecordingRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::merge::testing {
 
-// A fresh folder of its own under the system's temporary folder, removed with all it
-// holds at the end. The output's default path is looked up in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& Path() const { return path_; }
-  // Creates an empty file, or a folder, at Path() + "/" + name.
-  void MakeFile(const std::string& name) const;
-  void MakeFolder(const std::string& name) const;
-
- private:
-  std::string path_;
-};
+using testsupport::TempFolder;
 
 // Everything a merge run needs, with the in-memory application registered as
 // "Excel.Application" and started into state.ExcelApp.
