@@ -1,0 +1,36 @@
+#include "tests/ui/WindowHarness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+namespace tavlon::uitest {
+
+ModalBoxWatcher::ModalBoxWatcher() {
+  connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
+  timer_.start(5);
+}
+
+QStringList ModalBoxWatcher::Texts() const {
+  QStringList texts;
+  for (const ShownBox& box : boxes_) texts.append(box.text);
+  return texts;
+}
+
+void ModalBoxWatcher::Check() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr || !box->isVisible()) return;
+  ShownBox shown{box->windowTitle(), box->text(), box->icon(), {}};
+  for (QAbstractButton* button : box->buttons()) shown.buttons.append(button->text());
+  boxes_.append(shown);
+  if (OnShown) OnShown(shown);
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+    ok->click();
+  } else {
+    box->reject();
+  }
+}
+
+Window::Window(std::vector<std::string> commandLineFiles)
+    : form(std::make_unique<ui::TForm1>(std::move(commandLineFiles), [this] { ++endRequests; })) {}
+
+}  // namespace tavlon::uitest
