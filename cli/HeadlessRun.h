@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
+#include "cli/RunPlan.h"
+
+namespace tavlon::cli {
+
+// Where the run reports to and how it learns of Ctrl-C.
+struct RunSurroundings {
+  std::ostream* messages = nullptr;  // errors, what was left out, where the output went
+  std::ostream* terminal = nullptr;  // the progress line; null when there is no terminal
+  std::function<int()> terminalColumns = [] { return 80; };
+  // Asked before every cell; once it is true the run stops as by the Abort button.
+  std::function<bool()> stopRequested = [] { return false; };
+};
+
+// Carries out `plan` with the window's merge run: starts the spreadsheet application
+// registered as "Excel.Application", copies, saves to plan.outputPath, ends the
+// application. Never throws; every failure is reported on `messages`:
+// - kDone when the output was saved, a stopped run included (and then says so);
+// - kWorkbooksLeftOut when saved but request.keepGoing left workbooks out (each is
+//   reported as it happens, and all are listed at the end);
+// - kRunError when the application cannot start or the run fails (the message names the
+//   workbook being read and the cause), or when nothing was saved.
+// REQUIRES: `plan` came from MakeRunPlan(request); messages is set.
+ExitStatus RunHeadless(const MergeRequest& request, const RunPlan& plan,
+                       const RunSurroundings& surroundings);
+
+}  // namespace tavlon::cli

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavlon::cli::testing {
+
+// How a started command ended.
+struct CommandEnd {
+  bool finished = false;  // false: it did not end in time and was killed
+  int exitCode = -1;      // when it exited
+  int signal = 0;         // when a signal ended it
+};
+
+// Runs the built tavlon-merge as a child process with a private TMPDIR, so that the
+// office it starts, and anything that office leaves, can be found.
+//
+// With a terminal, the child gets a new session on a pseudo-terminal of 120 columns as
+// its controlling terminal, with standard input, output and error on it; SendToTerminal
+// then types into it (a "\x03" is Ctrl-C, turned into SIGINT by the terminal). Without
+// one, standard output and error are two pipes.
+class Command {
+ public:
+  enum class Mode { kPipes, kTerminal };
+
+  Command(const std::vector<std::string>& arguments, const std::string& tmpDir,
+          Mode mode = Mode::kPipes);
+  // Kills the child if it still runs.
+  ~Command();
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  // Reads output until `text` appears in what the terminal (or standard error) showed;
+  // false when it did not within `timeout` or the child ended first.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+  void SendToTerminal(const std::string& bytes);
+  // Waits for the end, reading all output; kills the child after `timeout`.
+  CommandEnd Wait(std::chrono::milliseconds timeout = std::chrono::minutes(5));
+
+  const std::string& Stdout() const { return out_; }
+  // Standard error, or everything the terminal showed.
+  const std::string& Stderr() const { return err_; }
+
+ private:
+  // Reads what is there, waiting at most `wait`; false once every output has ended.
+  bool Pump(std::chrono::milliseconds wait);
+
+  pid_t pid_ = -1;
+  int outFd_ = -1;  // stdout pipe; -1 with a terminal
+  int errFd_ = -1;  // stderr pipe or the terminal's master side
+  std::string out_;
+  std::string err_;
+  bool ended_ = false;
+  CommandEnd end_;
+};
+
+// Runs a command to its end with pipes.
+struct CommandResult {
+  CommandEnd end;
+  std::string out;
+  std::string err;
+};
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& tmpDir);
+
+// Offices started with this TMPDIR that still run (their profile lies under it).
+std::vector<pid_t> OfficesUsing(const std::string& tmpDir);
+
+// Waits up to `timeout` until no office uses `tmpDir` and the folder holds nothing but
+// names that `ignored` accepts; returns what is left ("" when nothing is): the pids and
+// the file names.
+std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout,
+                           const std::function<bool(const std::string&)>& ignored = {});
+
+}  // namespace tavlon::cli::testing

@@ -1,0 +1,203 @@
+// The built tavlon-merge, run as a user runs it, on real workbooks with the real office.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CommandRunner.h"
+#include "tests/cli/TempFolder.h"
+
+namespace tavlon::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A SYLK workbook of `rows` x `columns` numbers: quick to write here, read by the office.
+void WriteSylk(const fs::path& path, int rows, int columns) {
+  std::ofstream file(path);
+  file << "ID;PWXL;N;E\n";
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c)
+      file << "C;Y" << r << ";X" << c << ";K" << r * 100 + c << "\n";
+  }
+  file << "E\n";
+}
+
+class CommandTest : public ::testing::Test {
+ protected:
+  CommandTest() {
+    fs::create_directory(Tmp());
+    fs::create_directory(In());
+  }
+
+  // Every run must leave no office and nothing in its TMPDIR.
+  void TearDown() override {
+    if (checkLeftovers_) {
+      EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s), "");
+    }
+  }
+
+  fs::path Tmp() const { return temp_.Path() / "tmp"; }
+  fs::path In() const { return temp_.Path() / "in"; }
+
+  void CopyExamples() const {
+    for (const char* name : {"売上.xls", "名簿.xlsx", "在庫.ods"}) {
+      fs::copy_file(fs::path(TAVLON_EXAMPLES_DIR) / name, In() / name);
+    }
+  }
+
+  CommandResult Run(const std::vector<std::string>& arguments) const {
+    return RunCommand(arguments, Tmp().string());
+  }
+
+  TempFolder temp_;
+  bool checkLeftovers_ = true;
+};
+
+TEST_F(CommandTest, MergesAFolderToCsvLeavingOutTheSkippedRows) {
+  CopyExamples();
+  std::ofstream(In() / "notes.txt") << "not a workbook";
+  fs::create_directory(In() / "older");
+  fs::copy_file(In() / "売上.xls", In() / "older" / "売上.xls");
+
+  const CommandResult result =
+      Run({"--format", "csv", "--skip-first", "1", "--skip-last=$1", In().string()});
+  ASSERT_TRUE(result.end.finished);
+  EXPECT_EQ(result.end.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(In() / "tavlon.csv"),
+            ReadFile(fs::path(TAVLON_SOURCE_DIR) / "tests/cli/golden/examples-skip-1-1.csv"));
+  // Not a terminal: no progress line, only where the output went.
+  EXPECT_EQ(result.err, "tavlon-merge: saved " + (In() / "tavlon.csv").string() + "\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST_F(CommandTest, WritesSylkByDefaultBesideTheFirstFile) {
+  CopyExamples();
+  const CommandResult result = Run({(In() / "名簿.xlsx").string()});
+  EXPECT_EQ(result.end.exitCode, 0) << result.err;
+  const std::string sylk = ReadFile(In() / "tavlon.slk");
+  EXPECT_TRUE(sylk.starts_with("ID;")) << sylk.substr(0, 40);
+  EXPECT_NE(sylk.find("山田 太郎"), std::string::npos);
+}
+
+TEST_F(CommandTest, AnExistingOutputIsKeptUnlessForced) {
+  CopyExamples();
+  std::ofstream(In() / "tavlon.xls") << "last week's";
+  const std::string input = (In() / "在庫.ods").string();
+
+  const CommandResult refused = Run({"--format", "xls", input});
+  EXPECT_EQ(refused.end.exitCode, 3);
+  EXPECT_NE(refused.err.find((In() / "tavlon.xls").string()), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadFile(In() / "tavlon.xls"), "last week's");
+
+  const CommandResult forced = Run({"--format", "xls", "--force", input});
+  EXPECT_EQ(forced.end.exitCode, 0) << forced.err;
+  EXPECT_TRUE(ReadFile(In() / "tavlon.xls").starts_with("\xD0\xCF\x11\xE0"))
+      << "not an Excel 97 workbook";
+}
+
+TEST_F(CommandTest, ABadWorkbookEndsTheRunNamingItAndSavesNothing) {
+  CopyExamples();
+  std::ofstream(In() / "broken.xlsx") << "this is no workbook";
+  const CommandResult result = Run({"--format", "csv", (In() / "名簿.xlsx").string(),
+                                    (In() / "broken.xlsx").string(), (In() / "売上.xls").string()});
+  EXPECT_EQ(result.end.exitCode, 1);
+  EXPECT_NE(result.err.find((In() / "broken.xlsx").string()), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(In() / "tavlon.csv"));
+}
+
+TEST_F(CommandTest, KeepGoingLeavesTheBadWorkbookOutAndListsIt) {
+  CopyExamples();
+  std::ofstream(In() / "broken.xlsx") << "this is no workbook";
+  const CommandResult result =
+      Run({"--keep-going", "--format", "csv", "--output", (temp_.Path() / "out.csv").string(),
+           (In() / "名簿.xlsx").string(), (In() / "broken.xlsx").string(),
+           (In() / "売上.xls").string()});
+  EXPECT_EQ(result.end.exitCode, 4) << result.err;
+  EXPECT_NE(result.err.find("1 of 3 workbooks were left out:\n  "), std::string::npos)
+      << result.err;
+  const std::string output = ReadFile(temp_.Path() / "out.csv");
+  EXPECT_EQ(LineCount(output), 5 + 8) << output;  // 名簿 and 売上, nothing of the bad one
+  EXPECT_EQ(output.find("broken"), std::string::npos);
+}
+
+TEST_F(CommandTest, UsageErrorsStartNothing) {
+  CopyExamples();
+  const std::string input = (In() / "名簿.xlsx").string();
+  static const struct {
+    std::vector<std::string> arguments;
+    const char* messagePart;
+  } kCases[] = {
+      {{"--skip-first", "1.5", input}, "\"1.5\""},
+      {{"--output", "out.xlsx", input}, "--output must end in .slk, .csv or .xls"},
+      {{"--format", "ods", input}, "--format"},
+      {{"missing.xls"}, "missing.xls"},
+      {{}, "no workbook"},
+  };
+  for (const auto& c : kCases) {
+    const CommandResult result = Run(c.arguments);
+    EXPECT_EQ(result.end.exitCode, 2) << c.messagePart;
+    EXPECT_NE(result.err.find(c.messagePart), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
+  }
+  // Nothing but the three workbooks copied in.
+  EXPECT_EQ(std::distance(fs::directory_iterator(In()), fs::directory_iterator()), 3);
+}
+
+TEST_F(CommandTest, CtrlCStopsTheRunAndSavesWhatWasCopied) {
+  for (const char* name : {"big1.slk", "big2.slk", "big3.slk"}) WriteSylk(In() / name, 20000, 10);
+  Command command({"--format", "csv", In().string()}, Tmp().string(), Command::Mode::kTerminal);
+  // The progress line names the first workbook once it is open.
+  ASSERT_TRUE(command.WaitForOutput("big1.slk", 3min)) << command.Stderr();
+  EXPECT_NE(command.Stderr().find("workbooks  33%"), std::string::npos) << command.Stderr();
+  command.SendToTerminal("\x03");
+  const CommandEnd end = command.Wait();
+  EXPECT_EQ(end.exitCode, 0) << command.Stderr();
+  EXPECT_NE(command.Stderr().find("stopped; the rows copied so far were saved to " +
+                                  (In() / "tavlon.csv").string()),
+            std::string::npos)
+      << command.Stderr();
+  const int rows = LineCount(ReadFile(In() / "tavlon.csv"));
+  EXPECT_GE(rows, 1);
+  EXPECT_LT(rows, 60000);
+}
+
+TEST_F(CommandTest, ASecondCtrlCEndsAtOnceWithNoOfficeLeft) {
+  WriteSylk(In() / "big.slk", 5000, 10);
+  Command command({In().string()}, Tmp().string(), Command::Mode::kTerminal);
+  ASSERT_TRUE(command.WaitForOutput("big.slk", 3min)) << command.Stderr();
+  command.SendToTerminal("\x03");
+  // Two at once would be one: the terminal drops what is queued behind a Ctrl-C.
+  ASSERT_TRUE(command.WaitForOutput("Ctrl-C again", 1min)) << command.Stderr();
+  command.SendToTerminal("\x03");
+  const CommandEnd end = command.Wait();
+  EXPECT_EQ(end.signal, SIGINT) << "exit code " << end.exitCode << ": " << command.Stderr();
+
+  // The office and its profile go too. A killed office still leaves its own temporary
+  // folder (lu*.tmp) in TMPDIR: its supervisor does not remove that one yet.
+  checkLeftovers_ = false;
+  EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s,
+                           [](const std::string& name) {
+                             return name.starts_with("lu") && name.ends_with(".tmp");
+                           }),
+            "");
+}
+
+}  // namespace
+}  // namespace tavlon::cli::testing
