@@ -2,10 +2,12 @@
 // LibreOffice-backed spreadsheet application with one row skipped at the head and one at
 // the tail of every sheet, saved in each output format and read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +135,37 @@ std::string ReadText(const std::string& path) {
   return bytes.str();
 }
 
+int ParentOf(int pid) {
+  // /proc/<pid>/stat: "pid (name) state ppid ..."; the name may hold blanks and brackets.
+  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(end + 1));
+  std::string state;
+  int parent = 0;
+  fields >> state >> parent;
+  return parent;
+}
+
+// The office processes (soffice.bin) that descend from this test process.
+std::set<int> OfficesOfThisProcess() {
+  std::set<int> offices;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadText(entry.path() / "comm") != "soffice.bin\n") continue;
+    const int pid = std::stoi(name);
+    for (int ancestor = ParentOf(pid); ancestor > 1; ancestor = ParentOf(ancestor)) {
+      if (ancestor == getpid()) {
+        offices.insert(pid);
+        break;
+      }
+    }
+  }
+  return offices;
+}
+
 void ExpectCell(const Variant& value, Expect expect, const std::string& where,
                 bool formatsKept = true) {
   SCOPED_TRACE(where + ": " + Describe(value));
@@ -201,7 +234,9 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
   const FormatCase& c = GetParam();
   testsupport::TempFolder folder;
   MergeResult result;
+  const std::set<int> officesBefore = OfficesOfThisProcess();
   RunMerge(folder, c.formatIndex, result);
+  EXPECT_EQ(OfficesOfThisProcess(), officesBefore) << "the run's office ends with its Quit";
 
   EXPECT_EQ(result.endRequests, 1);
   EXPECT_TRUE(result.dialogs.SaveDialogsShown().empty());
