@@ -11,6 +11,8 @@ namespace tavlon::ui {
 // A captioned frame of radio buttons in one column, spread evenly over its height; at most
 // one item is chosen. Items are addressed by their 0-based index.
 class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
  public:
   RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 

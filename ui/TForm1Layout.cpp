@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "ui/FieldEdit.h"
+#include "ui/GapLabel.h"
 #include "ui/LinkLabel.h"
 #include "ui/RadioGroup.h"
 #include "ui/TForm1.h"
@@ -91,10 +92,11 @@ void TForm1::CreateFilePanel() {
   Label7->setPalette(linkPalette);
   PlaceLabel(Label7, "Label7", 231, 72, 60, 12);
 
-  // Each run of five U+3000 blanks is the gap that Edit1 or Edit2 covers.
-  Label8 =
-      PlaceLabel(new QLabel(QStringLiteral("先頭　　　　　行と末尾　　　　　行を無視"), Panel2),
-                 "Label8", 7, 59, 195, 12);
+  // Each run of five U+3000 blanks is the gap that Edit1 or Edit2 covers. A blank is drawn
+  // 8 pixels wide, as the designed face draws it at this size.
+  Label8 = PlaceLabel(
+      new GapLabel(QStringLiteral("先頭　　　　　行と末尾　　　　　行を無視"), 8, Panel2), "Label8",
+      7, 59, 195, 12);
 
   ListView1 = Place(new QTreeWidget(Panel2), "ListView1", 1, 96, 304, 176);
   ListView1->setColumnCount(0);

@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "merge/automation/OleErrors.h"
 #include "tests/ui/WindowHarness.h"
+#include "ui/GapLabel.h"
 #include "ui/HelpText.h"
 #include "ui/RadioGroup.h"
 
@@ -27,6 +29,7 @@ class StartUpTest : public QObject {
   void stateAfterFormCreate();
   void controlsStandWhereTheLayoutPutsThem_data();
   void controlsStandWhereTheLayoutPutsThem();
+  void skipFieldsLieOverTheGapsOfTheirCaption();
   void textsFontsAndColours();
   void tabOrderFollowsTheLayout();
   void commandLineFilesBecomeRowsInOrder();
@@ -105,7 +108,7 @@ void StartUpTest::controlsStandWhereTheLayoutPutsThem_data() {
   row("ProgressBar2", "Panel1", {16, 96, 273, 17});
   row("ProgressBar3", "Panel1", {16, 136, 273, 16});
   row("Label7", "Panel2", {231, 72, 60, 12}, true);
-  row("Label8", "Panel2", {7, 59, 195, 12}, true);
+  row("Label8", "Panel2", {7, 59, 195, 12});
   row("ListView1", "Panel2", {1, 96, 304, 176});
   row("Button2", "Panel2", {2, 78, 160, 17});
   row("Button3", "Panel2", {4, 6, 216, 45});
@@ -132,8 +135,33 @@ void StartUpTest::controlsStandWhereTheLayoutPutsThem() {
     auto* label = qobject_cast<QLabel*>(control);
     QCOMPARE(label->size(), label->sizeHint());
     QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+  } else if (name == "Label8") {
+    // Its blanks take the designed face's width, so its size is the designed one within
+    // the faces' difference on the other characters.
+    QVERIFY2(std::abs(control->width() - geometry.width()) <= 3,
+             qPrintable(QString::number(control->width())));
   } else {
     QCOMPARE(control->size(), geometry.size());
+  }
+}
+
+void StartUpTest::skipFieldsLieOverTheGapsOfTheirCaption() {
+  FakeOffice office;
+  Window w;
+  auto* caption = w.Find<ui::GapLabel>("Label8");
+  const QList<std::pair<int, int>> gaps = caption->BlankRuns();
+  QCOMPARE(gaps.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const QWidget* field = w.Find<QWidget>(i == 0 ? "Edit1" : "Edit2");
+    const int left = field->x() - caption->x();
+    const int right = left + field->width();
+    QVERIFY2(gaps[i].first <= left && right <= gaps[i].second,
+             qPrintable(QStringLiteral("field %1 at [%2, %3) over the gap [%4, %5)")
+                            .arg(i + 1)
+                            .arg(left)
+                            .arg(right)
+                            .arg(gaps[i].first)
+                            .arg(gaps[i].second)));
   }
 }
 

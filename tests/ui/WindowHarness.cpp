@@ -17,8 +17,16 @@ QStringList ModalBoxWatcher::Texts() const {
 }
 
 void ModalBoxWatcher::Check() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (box == nullptr || !box->isVisible()) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || !modal->isVisible()) return;
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  if (box == nullptr) {
+    if (modal != otherModal_ && OnOtherModal) {
+      otherModal_ = modal;
+      OnOtherModal(modal);
+    }
+    return;
+  }
   ShownBox shown{box->windowTitle(), box->text(), box->icon(), {}};
   for (QAbstractButton* button : box->buttons()) shown.buttons.append(button->text());
   boxes_.append(shown);

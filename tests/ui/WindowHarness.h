@@ -28,12 +28,14 @@ struct ShownBox {
 };
 
 // Watches for modal message boxes while it lives; each one is recorded, handed to OnShown
-// while it is still open, and closed with its OK button.
+// while it is still open, and closed with its OK button. Any other modal window is handed
+// once to OnOtherModal, which must close it.
 class ModalBoxWatcher : public QObject {
  public:
   ModalBoxWatcher();
 
   std::function<void(const ShownBox&)> OnShown;
+  std::function<void(QWidget*)> OnOtherModal;
   const QList<ShownBox>& Boxes() const { return boxes_; }
   QStringList Texts() const;
 
@@ -42,6 +44,7 @@ class ModalBoxWatcher : public QObject {
 
   QTimer timer_;
   QList<ShownBox> boxes_;
+  QWidget* otherModal_ = nullptr;
 };
 
 // The in-memory spreadsheet application, registered as "Excel.Application" while it lives.

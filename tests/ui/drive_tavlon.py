@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Drives the built tavlon program on a private virtual X display, as a user would.
+
+  merge:    lists the given workbooks on the command line, clicks Start once the window is
+            up, and expects the program to write tavlon.slk beside the first workbook and
+            to end with status 0.
+  no-office: starts the program where no LibreOffice can be found, expects the message box
+            and never the window, answers the box with Return, and expects status 0.
+
+The workbooks are copied into a fresh folder first, so the output lands there and the
+originals stay untouched; the folder is removed at the end.
+
+Either way, no LibreOffice process of the program and no temporary folder of it may be
+left: the program gets a temporary folder of its own (TMPDIR) that must be empty at the end.
+With --screenshots DIR the screen is saved as PNG files there (the file panel before Start,
+the progress panel during the run).
+"""
+import argparse
+import ctypes
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+XK_RETURN = 0xFF0D
+# Where the window and its Start button stand: the window opens at 239, 135 and no window
+# manager runs on the private display; Start is 216 x 45 at 4, 6 of the client area.
+START_BUTTON_CENTRE = (239 + 4 + 108, 135 + 6 + 22)
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Display:
+    """A private Xvfb and fake input through the XTEST extension."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+            pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.server.kill()
+            fail("Xvfb did not start")
+        self.name = ":" + number
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XFlush", "XCloseDisplay"):
+            getattr(self.x11, name).argtypes = [ctypes.c_void_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.handle = self.x11.XOpenDisplay(self.name.encode())
+        if not self.handle:
+            self.close()
+            fail("cannot open display " + self.name)
+
+    def click(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.handle, 0, x, y, 0)
+        self.x11.XFlush(self.handle)
+        time.sleep(0.2)
+        for pressed in (1, 0):
+            self.xtst.XTestFakeButtonEvent(self.handle, 1, pressed, 0)
+            self.x11.XFlush(self.handle)
+            time.sleep(0.1)
+
+    def press_return(self):
+        code = self.x11.XKeysymToKeycode(self.handle, XK_RETURN)
+        for pressed in (1, 0):
+            self.xtst.XTestFakeKeyEvent(self.handle, code, pressed, 0)
+            self.x11.XFlush(self.handle)
+            time.sleep(0.1)
+
+    def viewable(self, title):
+        info = subprocess.run(["xwininfo", "-display", self.name, "-name", title],
+                              capture_output=True, text=True)
+        return info.returncode == 0 and "IsViewable" in info.stdout
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.name, "-window", "root", path], check=True)
+
+    def close(self):
+        if getattr(self, "handle", None):
+            self.x11.XCloseDisplay(self.handle)
+            self.handle = None
+        self.server.terminate()
+        self.server.wait()
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def office_processes(marker):
+    """Processes whose command line names the program's private temporary folder."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if marker.encode() in f.read():
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--mode", choices=["merge", "no-office"], required=True)
+    parser.add_argument("--screenshots")
+    parser.add_argument("--during-run-delay", type=float, default=1.0)
+    parser.add_argument("workbooks", nargs="*")
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="tavlon-drive-books-")
+    books = []
+    for workbook in args.workbooks:
+        books.append(os.path.join(work, os.path.basename(workbook)))
+        shutil.copyfile(workbook, books[-1])
+    tmp = tempfile.mkdtemp(prefix="tavlon-drive-")
+    # The toolkit's own run-time folder stays apart from the program's temporary folder.
+    runtime = tempfile.mkdtemp(prefix="tavlon-drive-runtime-")
+    display = Display()
+    program = None
+    try:
+        env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb", TMPDIR=tmp,
+                   XDG_RUNTIME_DIR=runtime)
+        if args.mode == "no-office":
+            env["PATH"] = os.path.join(tmp, "no-such-bin")
+        program = subprocess.Popen([args.program] + books, env=env)
+
+        if args.mode == "merge":
+            wait_for(lambda: display.viewable("Tavlon"), 120, "the window")
+            time.sleep(0.5)
+            if args.screenshots:
+                display.screenshot(os.path.join(args.screenshots, "file-panel.png"))
+            display.click(*START_BUTTON_CENTRE)
+            if args.screenshots:
+                time.sleep(args.during_run_delay)
+                if program.poll() is None:
+                    display.screenshot(os.path.join(args.screenshots, "progress-panel.png"))
+        else:
+            wait_for(lambda: display.viewable("tavlon"), 60, "the message box")
+            if display.viewable("Tavlon"):
+                fail("the window is shown although no office can be started")
+            time.sleep(0.3)
+            if args.screenshots:
+                display.screenshot(os.path.join(args.screenshots, "no-office.png"))
+            display.press_return()
+
+        try:
+            status = program.wait(timeout=180)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end")
+        if status != 0:
+            fail("exit status %d" % status)
+        if args.mode == "merge":
+            output = os.path.join(work, "tavlon.slk")
+            if not os.path.isfile(output):
+                fail("no tavlon.slk beside the first workbook")
+            with open(output, "rb") as f:
+                if not f.read().startswith(b"ID;"):
+                    fail("tavlon.slk is no SYLK file")
+        time.sleep(1.0)
+        left = office_processes(tmp)
+        if left:
+            fail("office processes left behind: %s" % left)
+        if os.listdir(tmp):
+            fail("temporary folders left behind: %s" % os.listdir(tmp))
+        print("OK")
+    finally:
+        if program is not None and program.poll() is None:
+            program.kill()
+            program.wait()
+        for pid in office_processes(tmp):
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+        display.close()
+        shutil.rmtree(tmp, ignore_errors=True)
+        shutil.rmtree(runtime, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
