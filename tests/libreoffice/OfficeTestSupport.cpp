@@ -35,6 +35,19 @@ class OfficeEnvironment : public ::testing::Environment {
   }
 };
 
+// The parent of a process, or -1 when it is gone.
+int ParentOf(int pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // "pid (name) state ppid ...": the name may hold blanks and brackets, so look after the last ")".
+  std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 1));
+  char state = 0;
+  int parent = -1;
+  rest >> state >> parent;
+  return parent;
+}
+
 }  // namespace
 
 const automation::Variant& SharedOffice() {
@@ -92,16 +105,23 @@ std::set<std::string> OfficeProfileFolders() {
   return folders;
 }
 
-std::set<int> ProcessesUsing(const std::string& folder) {
-  std::set<int> pids;
+std::map<int, std::string> OfficesStartedBy(int tool) {
+  std::map<int, std::string> offices;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    int pid = std::stoi(name);
+    if (ReadFile(entry.path() / "comm") != "soffice.bin\n") continue;
+    if (ParentOf(ParentOf(pid)) != tool) continue;
+    // Arguments are separated by NUL bytes.
     std::string commandLine = ReadFile(entry.path() / "cmdline");
-    if (commandLine.find(folder) != std::string::npos) pids.insert(std::stoi(name));
+    const std::string key = std::string("-env:UserInstallation=file://");
+    std::size_t at = commandLine.find(key);
+    if (at == std::string::npos) continue;
+    offices[pid] = commandLine.substr(at + key.size()).c_str();
   }
-  return pids;
+  return offices;
 }
 
 }  // namespace tavlon::libreoffice::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -46,7 +47,8 @@ automation::Variant OpenBook(const automation::Variant& app, const std::string& 
 
 // The private profile folders of offices that exist now (any test's, any process's).
 std::set<std::string> OfficeProfileFolders();
-// The processes whose command line names `folder` (an office started on that profile).
-std::set<int> ProcessesUsing(const std::string& folder);
+// The offices (soffice.bin) that process `tool` started, through their supervisor: process
+// id to profile folder.
+std::map<int, std::string> OfficesStartedBy(int tool);
 
 }  // namespace tavlon::libreoffice::testing

@@ -1,0 +1,235 @@
+// The private office's life: started by creation, never shared with another office, and
+// gone with its profile folder after Quit, a release, an error, its own death or the death
+// of the tool. Each test starts its own office.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "merge/automation/Argument.h"
+#include "merge/automation/OleErrors.h"
+#include "merge/automation/ServerRegistry.h"
+#include "spreadsheet/libreoffice/LibreOfficeServer.h"
+#include "spreadsheet/libreoffice/ServerOptions.h"
+#include "tests/libreoffice/OfficeTestSupport.h"
+
+namespace tavlon::libreoffice::testing {
+namespace {
+
+using automation::EOleException;
+using automation::EOleSysError;
+using automation::Variant;
+namespace fs = std::filesystem;
+
+// Waits up to a generous bound for `done`; a test that needs longer has found a hang.
+template <typename Condition>
+bool Eventually(Condition done) {
+  for (int i = 0; i < 300; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+bool Alive(int pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
+
+// The office started for the application `app` (which has connected): its process and its
+// profile folder.
+struct Office {
+  int pid = -1;
+  std::string profile;
+};
+
+Office OfficeOf(int tool) {
+  std::map<int, std::string> offices = OfficesStartedBy(tool);
+  EXPECT_EQ(offices.size(), 1u);
+  if (offices.empty()) return {};
+  return {offices.begin()->first, offices.begin()->second};
+}
+
+Office Connected(const Variant& app) {
+  app.Get("WorkBooks");  // the first call waits for the connection
+  return OfficeOf(getpid());
+}
+
+void ExpectGone(const Office& office) {
+  EXPECT_FALSE(office.profile.empty());
+  EXPECT_TRUE(Eventually([&] { return !Alive(office.pid); })) << "office " << office.pid;
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(office.profile); })) << office.profile;
+}
+
+TEST(LibreOfficeLifetime, QuitEndsTheOfficeAndRemovesItsProfile) {
+  Variant app(CreateLibreOfficeApplication());
+  Office office = Connected(app);
+  EXPECT_TRUE(fs::is_directory(office.profile));
+  EXPECT_EQ(fs::status(office.profile).permissions() & fs::perms::all, fs::perms::owner_all);
+  app.Call("Quit");
+  // Quit returns once the office is gone.
+  EXPECT_FALSE(Alive(office.pid));
+  EXPECT_FALSE(fs::exists(office.profile));
+  EXPECT_THROW(app.Get("WorkBooks"), EOleException);
+}
+
+TEST(LibreOfficeLifetime, ReleaseAfterAnErrorEndsTheOffice) {
+  Office office;
+  {
+    Variant app(CreateLibreOfficeApplication());
+    office = Connected(app);
+    Variant book = app.Get("WorkBooks").Get("Add");
+    EXPECT_THROW(OpenBook(app, "/nonexistent/tavlon.xls"), EOleException);
+  }
+  EXPECT_FALSE(Alive(office.pid));
+  EXPECT_FALSE(fs::exists(office.profile));
+}
+
+TEST(LibreOfficeLifetime, DeathOfTheOfficeIsReportedAtTheNextCall) {
+  Variant app(CreateLibreOfficeApplication());
+  Office office = Connected(app);
+  Variant book = OpenBook(app, ExamplePath("名簿.xlsx"));
+  Variant sheet = book.Get("Worksheets", {1});
+  kill(office.pid, SIGKILL);
+  ASSERT_TRUE(Eventually([&] { return !Alive(office.pid); }));
+  try {
+    sheet.Get("UsedRange");
+    sheet.Get("Cells", {1, 1}).Get("Value");
+    book.Get("Worksheets").Get("Count");
+    app.Get("WorkBooks").Get("Add");
+    ADD_FAILURE() << "no error after the office died";
+  } catch (const EOleException& error) {
+    EXPECT_NE(std::string(error.what()).find("LibreOffice ended unexpectedly"), std::string::npos)
+        << error.what();
+  }
+  // Every later call says so too, at once.
+  EXPECT_THROW(app.Get("WorkBooks"), EOleException);
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(office.profile); }));
+}
+
+TEST(LibreOfficeLifetime, DeathOfTheToolEndsTheOffice) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  pid_t tool = fork();
+  if (tool == 0) {
+    dup2(output[1], STDOUT_FILENO);
+    close(output[0]);
+    execl("/proc/self/exe", "lifetime", "--hold-office", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(output[1]);
+  // The child says "ready" once its office is connected.
+  FILE* from = fdopen(output[0], "r");
+  char line[64] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, from), nullptr);
+  EXPECT_STREQ(line, "ready\n");
+  Office office = OfficeOf(tool);
+  kill(tool, SIGKILL);
+  waitpid(tool, nullptr, 0);
+  std::fclose(from);
+  ExpectGone(office);
+}
+
+TEST(LibreOfficeLifetime, WorksBesideAnOfficeTheUserHasOpen) {
+  // The user's own office: default profile under its own home folder, no connection offered.
+  TempFolder home;
+  pid_t user = fork();
+  if (user == 0) {
+    setpgid(0, 0);  // its own group, so that the office it starts can be ended with it
+    setenv("HOME", home.Path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home.Path() / ".config").c_str(), 1);
+    execlp("soffice", "soffice", "--headless", "--norestore", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  {
+    Variant app(CreateLibreOfficeApplication());
+    Office office = Connected(app);
+    Variant book = OpenBook(app, ExamplePath("名簿.xlsx"));
+    EXPECT_EQ(book.Get("Worksheets", {1}).Get("Cells", {2, 1}).Get("Value"), Variant("00123"));
+    book.Call("Close");
+    app.Call("Quit");
+    EXPECT_FALSE(Alive(office.pid));
+  }
+  EXPECT_EQ(waitpid(user, nullptr, WNOHANG), 0) << "the user's office was ended";
+  kill(-user, SIGKILL);
+  waitpid(user, nullptr, 0);
+}
+
+// PATH for one test: soffice is looked up on it at creation.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path) : saved_(std::getenv("PATH")) {
+    setenv("PATH", path.c_str(), 1);
+  }
+  ~ScopedPath() { setenv("PATH", saved_.c_str(), 1); }
+
+ private:
+  std::string saved_;
+};
+
+TEST(LibreOfficeLifetime, MissingOfficeFailsCreationWithASystemError) {
+  TempFolder empty;
+  ScopedPath path(empty.Path().string());
+  automation::ServerRegistry registry;
+  RegisterLibreOfficeServer(registry);
+  std::set<std::string> before = OfficeProfileFolders();
+  try {
+    registry.Create("Excel.Application");
+    ADD_FAILURE() << "created without an office";
+  } catch (const EOleSysError& error) {
+    EXPECT_NE(std::string(error.what()).find("not installed"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(OfficeProfileFolders(), before);
+}
+
+TEST(LibreOfficeLifetime, OfficeThatCannotStartIsReported) {
+  TempFolder fake;
+  WriteFile(fake.Path() / "soffice", "#!/bin/sh\nexit 1\n");
+  fs::permissions(fake.Path() / "soffice", fs::perms::owner_all);
+  ScopedPath path(fake.Path().string());
+  {
+    // No office program beside the launcher.
+    EXPECT_THROW(CreateLibreOfficeApplication(), EOleSysError);
+  }
+  {
+    // An office program that ends at once: creation works, the first call says why it stops.
+    WriteFile(fake.Path() / "soffice.bin", "#!/bin/sh\nexit 3\n");
+    fs::permissions(fake.Path() / "soffice.bin", fs::perms::owner_all);
+    Variant app(CreateLibreOfficeApplication());
+    try {
+      app.Get("WorkBooks");
+      ADD_FAILURE() << "no error";
+    } catch (const EOleException& error) {
+      EXPECT_NE(std::string(error.what()).find("exited with code 3"), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+int HoldOffice() {
+  Variant app(CreateLibreOfficeApplication());
+  app.Get("WorkBooks");
+  std::cout << "ready" << std::endl;
+  pause();
+  return 0;
+}
+
+}  // namespace
+}  // namespace tavlon::libreoffice::testing
+
+int main(int argc, char** argv) {
+  // The child of DeathOfTheToolEndsTheOffice: holds an office until it is killed.
+  if (argc == 2 && std::string(argv[1]) == "--hold-office") {
+    return tavlon::libreoffice::testing::HoldOffice();
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
