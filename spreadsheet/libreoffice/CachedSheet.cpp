@@ -86,6 +86,13 @@ class CachedSheet : public SheetStore {
   void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
     Load();
     if (direct_) return direct_->SetContent(row, column, content);
+    if (OfficeMayReformat(content)) {
+      // The cell's format is sent again after the content, so that it stays as it was.
+      std::int32_t key = FormatKey(row, column);
+      Cell& formatted = At(row, column);
+      formatted.format = key;
+      formatted.formatDirty = true;
+    }
     Cell& cell = At(row, column);
     bool wasEmpty = cell.content.IsEmpty();
     cell.content = content;
@@ -110,10 +117,10 @@ class CachedSheet : public SheetStore {
   void Flush() override {
     if (dirtyRows_.empty()) return;
     std::sort(dirtyRows_.begin(), dirtyRows_.end());
-    // Formats first: a value written into a cell never changes its format, but the
-    // formula of an error value may, when the cell's format is the standard one.
-    FlushFormats();
+    // Contents first: the office gives some of them a format of its own choosing (see
+    // OfficeMayReformat), which the formats sent after them replace.
     FlushContents();
+    FlushFormats();
     for (std::int32_t row : dirtyRows_) {
       Row& entry = rows_[static_cast<std::size_t>(row)];
       entry.dirty = false;

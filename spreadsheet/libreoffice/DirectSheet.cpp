@@ -36,6 +36,22 @@ class DirectSheet : public SheetStore {
   }
 
   void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
+    if (!OfficeMayReformat(content)) return Write(row, column, content);
+    std::int32_t key = FormatKey(row, column);
+    Write(row, column, content);
+    SetFormatKey(row, column, key);
+  }
+
+  void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
+    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
+                                             UNO_QUERY_THROW);
+    cell->setPropertyValue("NumberFormat", css::uno::Any(key));
+  }
+
+  void Flush() override {}
+
+ private:
+  void Write(std::int32_t row, std::int32_t column, const CellContent& content) {
     Reference<css::table::XCell> cell = sheet_->getCellByPosition(column, row);
     switch (content.Kind()) {
       case automation::VariantKind::Double:
@@ -57,15 +73,6 @@ class DirectSheet : public SheetStore {
     }
   }
 
-  void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
-    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
-                                             UNO_QUERY_THROW);
-    cell->setPropertyValue("NumberFormat", css::uno::Any(key));
-  }
-
-  void Flush() override {}
-
- private:
   Reference<css::sheet::XSpreadsheet> sheet_;
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/document/BrokenPackageRequest.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
@@ -154,6 +155,10 @@ std::shared_ptr<Book> OpenBook(Session& session, const std::string& path) {
     CloseQuietly(document);
     FailOpen(source, "it is not a spreadsheet");
   }
+  // Opened read-only, the file is neither locked nor written; its cells still take changes
+  // in memory, as a workbook opened read-only in Excel does.
+  Reference<css::beans::XPropertySet>(document, UNO_QUERY_THROW)
+      ->setPropertyValue("IsChangeReadOnlyEnabled", Any(true));
   auto book = std::make_shared<Book>(session, document, source.filename().string());
   session.Track(book);
   return book;

@@ -42,6 +42,15 @@ class SheetStore {
   virtual void Flush() = 0;
 };
 
+// Whether the office may change a cell's format when `content` is written into it: it gives
+// a text that would read as a number or a formula the text format "@", and an error formula
+// a format of its result. Both stores put the cell's format back after such a write, so that
+// a format stays as it was set.
+inline bool OfficeMayReformat(const CellContent& content) {
+  return content.Kind() == automation::VariantKind::String ||
+         content.Kind() == automation::VariantKind::Error;
+}
+
 std::unique_ptr<SheetStore> MakeDirectSheet(css::uno::Reference<css::sheet::XSpreadsheet> sheet);
 
 // `document` makes the cell-range containers that bulk format writes need.

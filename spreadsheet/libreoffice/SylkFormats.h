@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tavlon::libreoffice {
+
+// The number formats of one sheet's cells, by 1-based row and column, as SYLK carries them:
+// a list of format codes (English-US syntax, which SYLK readers expect) and, per cell, the
+// index of its code. A cell without an entry has the General format.
+class SylkCellFormats {
+ public:
+  // Gives every cell of rows firstRow..lastRow and columns firstColumn..lastColumn (1-based,
+  // both ends included) the format `code`. A later call for the same cell wins.
+  void Add(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow,
+           std::int32_t lastColumn, const std::string& code);
+
+  // The index into Codes() of the cell's format; nullopt for General.
+  std::optional<std::size_t> At(std::int32_t row, std::int32_t column) const;
+  const std::vector<std::string>& Codes() const { return codes_; }
+
+ private:
+  struct ColumnSpan {
+    std::int32_t firstColumn;
+    std::int32_t lastColumn;
+    std::size_t code;
+  };
+
+  std::vector<std::string> codes_;
+  std::unordered_map<std::int32_t, std::vector<ColumnSpan>> rows_;
+};
+
+// LibreOffice's SYLK writer keeps every value but no number format, so a date would come
+// back as a bare serial number and a currency as a plain number. Returns `sylk` (as that
+// writer makes it: an ID record, then C records that name their column and row) with the
+// formats added: a P record per code after the ID record, and before each C record of a
+// cell that has a format an F record that points at its code.
+std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats);
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,270 @@
+// The cached mode (sheets read in bulk, writes sent in bulk) against the direct mode (one
+// remote call per member access): the same random call sequences over real workbooks must
+// give the same answers, the same errors and the same saved files.
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "merge/automation/Argument.h"
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/ServerOptions.h"
+#include "tests/libreoffice/OfficeTestSupport.h"
+
+namespace tavlon::libreoffice::testing {
+namespace {
+
+using automation::ByRef;
+using automation::Date;
+using automation::EOleError;
+using automation::ErrorCode;
+using automation::Variant;
+
+constexpr std::int32_t kDivZero = static_cast<std::int32_t>(0x800A07D7);
+constexpr std::int32_t kNotAvailable = static_cast<std::int32_t>(0x800A07FA);
+
+const char* const kFormats[] = {"General", "0.00",           "#,##0", "0.0%",    "YYYY/MM/DD",
+                                "HH:MM",   "[$￥-411]#,##0", "@",     "BOOLEAN", "0.00E+00"};
+
+Variant Cell(const Variant& sheet, std::int32_t row, std::int32_t column) {
+  return sheet.Get("Cells", {row, column});
+}
+
+void SaveAs(const Variant& book, const std::string& path, std::int32_t format) {
+  Variant pathArgument(path);
+  book.Call("SaveAs", {ByRef(pathArgument), ByRef(format)});
+}
+
+// A workbook of mixed content, saved as .xls: numbers, texts that look like numbers, dates,
+// truth values, errors, formats, gaps, and two sheets of different extent.
+std::string MakeMixedWorkbook(const Variant& app, const TempFolder& folder) {
+  Variant book = app.Get("WorkBooks").Get("Add");
+  Variant sheet = book.Get("Worksheets", {1});
+  std::mt19937 random(7);
+  for (std::int32_t r = 2; r <= 40; ++r) {
+    for (std::int32_t c = 1; c <= 7; ++c) {
+      Variant cell = Cell(sheet, r, c);
+      switch (random() % 8) {
+        case 0:
+          break;  // a gap
+        case 1:
+          cell.Put("Value", static_cast<double>(random() % 100000) / 100.0);
+          break;
+        case 2:
+          cell.Put("Value", "0" + std::to_string(random() % 1000));
+          break;
+        case 3:
+          cell.Put("Value", Date{45000.0 + static_cast<double>(random() % 400)});
+          break;
+        case 4:
+          cell.Put("NumberFormatLocal", kFormats[random() % std::size(kFormats)]);
+          cell.Put("Value", static_cast<double>(random() % 1000));
+          break;
+        case 5:
+          cell.Put("Value", "テキスト " + std::to_string(r) + "," + std::to_string(c));
+          break;
+        case 6:
+          cell.Put("NumberFormatLocal", "0.000");
+          break;  // a format without a value
+        default:
+          cell.Put("Value", ErrorCode{kNotAvailable});
+          break;
+      }
+    }
+  }
+  std::string path = folder.File("mixed.xls");
+  SaveAs(book, path, -4143);
+  book.Put("Saved", true);
+  book.Call("Close");
+  return path;
+}
+
+// One application and the workbooks it has open, addressed by number in both modes alike.
+struct Side {
+  Variant app;
+  std::vector<Variant> books;  // the last one is the output workbook
+};
+
+// What a call sequence step gave, as text, errors included, so that both sides compare.
+template <typename Step>
+std::string Outcome(Step step) {
+  try {
+    return step();
+  } catch (const EOleError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+// One random step applied to a side. The random numbers are drawn before, so that both
+// sides get the same step.
+struct StepPlan {
+  int kind;
+  std::size_t book, target;
+  std::int32_t sheet, row, column, outRow, outColumn;
+  unsigned pick;
+};
+
+std::string RunStep(Side& side, const StepPlan& p) {
+  const Variant& book = side.books[p.book % side.books.size()];
+  return Outcome([&]() -> std::string {
+    Variant sheets = book.Get("Worksheets");
+    std::int32_t count = sheets.Get("Count").ToInteger();
+    Variant sheet = book.Get("Worksheets", {1 + p.sheet % count});
+    switch (p.kind) {
+      case 0: {  // read a cell
+        Variant cell = Cell(sheet, p.row, p.column);
+        return Describe(cell.Get("Value")) + " " + cell.Get("NumberFormatLocal").ToText();
+      }
+      case 1: {  // measure the sheet the way the run does
+        Variant used = sheet.Get("UsedRange");
+        Variant rows = used.Get("Rows").Get("Count");
+        Variant columns = used.Get("Columns").Get("Count");
+        return sheet.Get("Name").ToText() + " " + Describe(used.Get("Row")) +
+               Describe(used.Get("Column")) + Describe(rows) + Describe(columns) +
+               Describe(sheet.Get("UsedRange").Get("Rows", {rows}).Get("Row")) +
+               Describe(sheet.Get("UsedRange").Get("Columns", {columns}).Get("Column"));
+      }
+      case 2: {  // copy a cell into the output as the run does: format, then value
+        Variant out = side.books.back().Get("Worksheets", {1});
+        Cell(out, p.outRow, p.outColumn)
+            .Put("NumberFormatLocal", Cell(sheet, p.row, p.column).Get("NumberFormatLocal"));
+        Cell(out, p.outRow, p.outColumn).Put("Value", Cell(sheet, p.row, p.column).Get("Value"));
+        return "copied";
+      }
+      case 3: {  // write a value of some kind anywhere, a source workbook too
+        const Variant values[] = {Variant(),
+                                  Variant(""),
+                                  Variant(3.5),
+                                  Variant(static_cast<std::int32_t>(p.pick % 500)),
+                                  Variant("00" + std::to_string(p.pick % 97)),
+                                  Variant("=A1"),
+                                  Variant(true),
+                                  Variant(Date{45100.25}),
+                                  Variant(ErrorCode{kDivZero})};
+        Cell(sheet, p.row, p.column).Put("Value", values[p.pick % std::size(values)]);
+        return "written";
+      }
+      case 4:  // write a format
+        Cell(sheet, p.row, p.column)
+            .Put("NumberFormatLocal", kFormats[p.pick % std::size(kFormats)]);
+        return "formatted";
+      default:  // a cell outside the sheet
+        return Describe(Cell(sheet, 0, p.column).Get("Value"));
+    }
+  });
+}
+
+// Every cell of every sheet of a saved workbook, as text, read through `app`.
+std::string Contents(const Variant& app, const std::string& path) {
+  Variant book = OpenBook(app, path);
+  std::string text;
+  std::int32_t count = book.Get("Worksheets").Get("Count").ToInteger();
+  for (std::int32_t s = 1; s <= count; ++s) {
+    Variant sheet = book.Get("Worksheets", {s});
+    Variant used = sheet.Get("UsedRange");
+    std::int32_t lastRow = used.Get("Row").ToInteger() + used.Get("Rows").Get("Count").ToInteger();
+    std::int32_t lastColumn =
+        used.Get("Column").ToInteger() + used.Get("Columns").Get("Count").ToInteger();
+    for (std::int32_t r = 1; r < lastRow; ++r) {
+      for (std::int32_t c = 1; c < lastColumn; ++c) {
+        Variant cell = Cell(sheet, r, c);
+        text += std::to_string(s) + "!" + std::to_string(r) + "," + std::to_string(c) + " " +
+                Describe(cell.Get("Value")) + " " + cell.Get("NumberFormatLocal").ToText() + "\n";
+      }
+    }
+  }
+  book.Call("Close");
+  return text;
+}
+
+// The first line where two texts differ, both versions; empty when they are equal.
+std::string FirstDifference(const std::string& got, const std::string& expected) {
+  std::istringstream a(got);
+  std::istringstream b(expected);
+  std::string lineA;
+  std::string lineB;
+  for (;;) {
+    bool moreA = static_cast<bool>(std::getline(a, lineA));
+    bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) return {};
+    if (!moreA) lineA = "(end)";
+    if (!moreB) lineB = "(end)";
+    if (lineA != lineB) return "cached: " + lineA + "\ndirect: " + lineB;
+  }
+}
+
+TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
+  ServerOptions directOptions;
+  directOptions.sheetAccess = SheetAccess::Direct;
+  Side direct{Variant(CreateLibreOfficeApplication(directOptions)), {}};
+  Side cached{Variant(CreateLibreOfficeApplication()), {}};
+  TempFolder folder;
+  std::vector<std::string> sources = {ExamplePath("売上.xls"), ExamplePath("名簿.xlsx"),
+                                      ExamplePath("在庫.ods"),
+                                      MakeMixedWorkbook(direct.app, folder)};
+
+  for (unsigned seed : {1u, 2u}) {
+    for (Side* side : {&direct, &cached}) {
+      side->books.clear();
+      for (const std::string& path : sources) side->books.push_back(OpenBook(side->app, path));
+      side->books.push_back(side->app.Get("WorkBooks").Get("Add"));
+    }
+    std::mt19937 random(seed);
+    for (int step = 0; step < 400; ++step) {
+      // Reads outnumber writes, as in a merge; cells reach a little past the content.
+      static const int kKinds[] = {0, 0, 0, 0, 1, 2, 2, 2, 3, 4, 5};
+      StepPlan plan{kKinds[random() % std::size(kKinds)],
+                    random() % direct.books.size(),
+                    0,
+                    static_cast<std::int32_t>(random() % 3),
+                    1 + static_cast<std::int32_t>(random() % 45),
+                    1 + static_cast<std::int32_t>(random() % 9),
+                    1 + static_cast<std::int32_t>(random() % 60),
+                    1 + static_cast<std::int32_t>(random() % 12),
+                    static_cast<unsigned>(random())};
+      std::string expected = RunStep(direct, plan);
+      std::string got = RunStep(cached, plan);
+      ASSERT_EQ(got, expected) << "seed " << seed << ", step " << step << ", kind " << plan.kind;
+    }
+    // The saved files: every workbook that was written to, in each format.
+    for (std::size_t b = 0; b < direct.books.size(); ++b) {
+      for (auto [extension, format] : {std::pair{".xls", -4143}, {".csv", 6}, {".slk", 2}}) {
+        std::string stem = "seed" + std::to_string(seed) + "-book" + std::to_string(b);
+        std::string directPath = folder.File(stem + "-direct" + extension);
+        std::string cachedPath = folder.File(stem + "-cached" + extension);
+        std::string directOutcome = Outcome([&] {
+          SaveAs(direct.books[b], directPath, format);
+          return std::string("saved");
+        });
+        std::string cachedOutcome = Outcome([&] {
+          SaveAs(cached.books[b], cachedPath, format);
+          return std::string("saved");
+        });
+        ASSERT_EQ(cachedOutcome, directOutcome);
+        if (format == -4143) {
+          // Both files are read back alike, by one of the two.
+          EXPECT_EQ(
+              FirstDifference(Contents(cached.app, cachedPath), Contents(cached.app, directPath)),
+              "")
+              << "seed " << seed << ", book " << b;
+        } else if (format == 6) {
+          EXPECT_EQ(ReadFile(cachedPath), ReadFile(directPath))
+              << "seed " << seed << ", book " << b;
+        }
+      }
+    }
+    for (Side* side : {&direct, &cached}) {
+      for (const Variant& book : side->books) {
+        book.Put("Saved", true);
+        book.Call("Close");
+      }
+    }
+  }
+  direct.app.Call("Quit");
+  cached.app.Call("Quit");
+}
+
+}  // namespace
+}  // namespace tavlon::libreoffice::testing
