@@ -3,6 +3,7 @@
 // not, and an error of the run reaches the default error box after the clean-up.
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +64,10 @@ class RunControlsTest : public QObject {
   void abortTwiceStopsLikeOnce();
   void closeRequestDoesNotStopTheRun();
   void runErrorIsReportedAfterTheCleanUp();
+  void failedCleanUpLeavesTheWindowOpenUntilClosed();
   void startCommitsTheFieldThatHasTheFocus();
   void saveDialogAsksWhenTheOutputExists();
+  void nameConfirmedInTheSaveDialogIsWritten();
 };
 
 void RunControlsTest::startSwapsThePanelsAndRefusesDrops() {
@@ -241,6 +244,28 @@ void RunControlsTest::runErrorIsReportedAfterTheCleanUp() {
   QCOMPARE(w.endRequests, 1);
 }
 
+void RunControlsTest::failedCleanUpLeavesTheWindowOpenUntilClosed() {
+  FakeOffice office;
+  AddBook(office, "a.xls", 1, 1);
+  office.excel.FailMember("Application", "Quit",
+                          {automation::hresult::kCallFailed, "応答がありません"});
+  ModalBoxWatcher boxes;
+  Window w({Listed("a.xls")});
+  ClickStart(w);
+
+  QCOMPARE(boxes.Texts(), QStringList{QStringLiteral("応答がありません")});
+  // The end was never asked for: the window stays on the progress panel with its last values.
+  QCOMPARE(w.endRequests, 0);
+  QVERIFY(w.form->isVisible());
+  QVERIFY(w.Find<QFrame>("Panel1")->isVisible());
+  QCOMPARE(w.Find<QLabel>("Label2")->text(), QStringLiteral("a.xls"));
+  QTest::mouseClick(w.Find<QPushButton>("Button1"), Qt::LeftButton);
+  QCOMPARE(office.excel.Saves().size(), std::size_t(1));
+  // Closing it now ends the program.
+  QVERIFY(w.form->close());
+  QCOMPARE(w.endRequests, 1);
+}
+
 void RunControlsTest::startCommitsTheFieldThatHasTheFocus() {
   FakeOffice office;
   AddBook(office, "a.xls", 1, 4);
@@ -291,6 +316,41 @@ void RunControlsTest::saveDialogAsksWhenTheOutputExists() {
   QCOMPARE(boxes.Boxes().constFirst().icon, QMessageBox::NoIcon);
   QVERIFY(office.excel.Saves().empty());
   QCOMPARE(w.endRequests, 1);
+}
+
+void RunControlsTest::nameConfirmedInTheSaveDialogIsWritten() {
+  FakeOffice office;
+  testsupport::TempFolder folder;
+  folder.MakeFile("tavlon.slk");
+  AddBook(office, "a.xls", 1, 1, folder.Path());
+  ModalBoxWatcher boxes;
+  Window w({folder.Path() + "/a.xls"});
+  boxes.OnOtherModal = [&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog != nullptr);
+    // The user types another name without an extension; the default one is added.
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    // Once the folder has been read the offered file stands selected; typing replaces it.
+    const QString offered = QString::fromStdString(folder.Path() + "/tavlon.slk");
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(files != nullptr);
+    QTRY_VERIFY(files->index(offered).isValid() && dialog->selectedFiles() == QStringList{offered});
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    name->setFocus(Qt::MouseFocusReason);
+    name->selectAll();
+    QTest::keyClicks(name, "merged");
+    QTRY_COMPARE(dialog->selectedFiles(),
+                 QStringList{QString::fromStdString(folder.Path() + "/merged.slk")});
+    QTest::keyClick(name, Qt::Key_Return);
+  };
+  ClickStart(w);
+
+  QVERIFY(boxes.Boxes().isEmpty());
+  QCOMPARE(office.excel.Saves().size(), std::size_t(1));
+  QCOMPARE(office.excel.Saves().front().path, folder.Path() + "/merged.slk");
+  QCOMPARE(office.excel.Saves().front().format, 2);
 }
 
 QTEST_MAIN(RunControlsTest)
