@@ -4,6 +4,9 @@
   merge:    lists the given workbooks on the command line, clicks Start once the window is
             up, and expects the program to write tavlon.slk beside the first workbook and
             to end with status 0.
+  merge --close-during-run: as merge, and asks the window to close while the run goes on:
+            the run must go on to its end with the window still there.
+  close:    closes the window without a run and expects status 0.
   no-office: starts the program where no LibreOffice can be found, expects the message box
             and never the window, answers the box with Return, and expects status 0.
 
@@ -25,6 +28,14 @@ import tempfile
 import time
 
 XK_RETURN = 0xFF0D
+CLIENT_MESSAGE = 33
+
+
+class ClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("padding", ctypes.c_long * 12)]
 # Where the window and its Start button stand: the window opens at 239, 135 and no window
 # manager runs on the private display; Start is 216 x 45 at 4, 6 of the client area.
 START_BUTTON_CENTRE = (239 + 4 + 108, 135 + 6 + 22)
@@ -57,6 +68,10 @@ class Display:
         for name in ("XFlush", "XCloseDisplay"):
             getattr(self.x11, name).argtypes = [ctypes.c_void_p]
         self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.c_void_p]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
@@ -83,6 +98,20 @@ class Display:
             self.xtst.XTestFakeKeyEvent(self.handle, code, pressed, 0)
             self.x11.XFlush(self.handle)
             time.sleep(0.1)
+
+    def ask_to_close(self, title):
+        """Sends the window the close request that a window manager's close button sends."""
+        info = subprocess.run(["xwininfo", "-display", self.name, "-name", title],
+                              capture_output=True, text=True, check=True).stdout
+        window = int(info.split("Window id: ")[1].split()[0], 16)
+        event = ClientMessageEvent()
+        event.type = CLIENT_MESSAGE
+        event.window = window
+        event.message_type = self.x11.XInternAtom(self.handle, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = self.x11.XInternAtom(self.handle, b"WM_DELETE_WINDOW", 0)
+        self.x11.XSendEvent(self.handle, window, 0, 0, ctypes.byref(event))
+        self.x11.XFlush(self.handle)
 
     def viewable(self, title):
         info = subprocess.run(["xwininfo", "-display", self.name, "-name", title],
@@ -127,7 +156,8 @@ def office_processes(marker):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--mode", choices=["merge", "no-office"], required=True)
+    parser.add_argument("--mode", choices=["merge", "close", "no-office"], required=True)
+    parser.add_argument("--close-during-run", action="store_true")
     parser.add_argument("--screenshots")
     parser.add_argument("--during-run-delay", type=float, default=1.0)
     parser.add_argument("workbooks", nargs="*")
@@ -156,10 +186,24 @@ def main():
             if args.screenshots:
                 display.screenshot(os.path.join(args.screenshots, "file-panel.png"))
             display.click(*START_BUTTON_CENTRE)
+            if args.close_during_run:
+                time.sleep(1.0)
+                if program.poll() is not None:
+                    fail("the run ended before the close request could be made")
+                display.ask_to_close("Tavlon")
+                # Until the run has saved its output, the window stays.
+                output = os.path.join(work, "tavlon.slk")
+                while program.poll() is None and not os.path.exists(output):
+                    if not display.viewable("Tavlon"):
+                        fail("the window went away while the run goes on")
+                    time.sleep(0.05)
             if args.screenshots:
                 time.sleep(args.during_run_delay)
                 if program.poll() is None:
                     display.screenshot(os.path.join(args.screenshots, "progress-panel.png"))
+        elif args.mode == "close":
+            wait_for(lambda: display.viewable("Tavlon"), 120, "the window")
+            display.ask_to_close("Tavlon")
         else:
             wait_for(lambda: display.viewable("tavlon"), 60, "the message box")
             if display.viewable("Tavlon"):
