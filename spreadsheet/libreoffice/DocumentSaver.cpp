@@ -16,6 +16,7 @@
 
 #include "spreadsheet/libreoffice/CellContent.h"
 #include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/libreoffice/SylkFile.h"
 #include "spreadsheet/libreoffice/UnoProperties.h"
 #include "spreadsheet/libreoffice/UnoStrings.h"
 
@@ -119,6 +120,7 @@ void SaveDocument(const Reference<css::lang::XComponent>& document, const std::s
     Fail("cannot save " + Quoted(target.string()) + ": LibreOffice could not write it" +
          (reason.empty() ? std::string() : " (" + reason + ")"));
   }
+  if (formatCode == kFormatSylk) AddFormatsToSylkFile(document, target);
 }
 
 }  // namespace tavlon::libreoffice

@@ -166,11 +166,8 @@ std::set<int> OfficesOfThisProcess() {
   return offices;
 }
 
-void ExpectCell(const Variant& value, Expect expect, const std::string& where,
-                bool formatsKept = true) {
+void ExpectCell(const Variant& value, const Expect& expect, const std::string& where) {
   SCOPED_TRACE(where + ": " + Describe(value));
-  // Without its format a date is read back as the number it is.
-  if (expect.kind == VariantKind::Date && !formatsKept) expect.kind = VariantKind::Double;
   switch (expect.kind) {
     case VariantKind::Empty:
       EXPECT_TRUE(value.IsEmpty()) << "an empty cell stays empty";
@@ -223,8 +220,6 @@ void RunMerge(const testsupport::TempFolder& folder, int formatIndex, MergeResul
 struct FormatCase {
   const char* extension;
   int formatIndex;
-  // LibreOffice's SYLK filter writes the cells' values without their formats.
-  bool formatsKept;
 };
 void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.extension; }
 
@@ -278,8 +273,7 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
       const std::string at = where + " column " + std::to_string(column);
       const Variant out = CellOf(book, 1, outRow, column);
       const Variant value = out.Get("Value");
-      ExpectCell(value, row.cells[k], at, c.formatsKept);
-      if (!c.formatsKept) continue;
+      ExpectCell(value, row.cells[k], at);
       // The format travels with the value: the output cell shows it as the source did. A
       // text that reads like a number is marked as text ("@") in a cell of the standard
       // format, so that it stays a text.
@@ -301,8 +295,8 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputFormats, MergeRun,
-                         ::testing::Values(FormatCase{"slk", 0, false}, FormatCase{"csv", 1, true},
-                                           FormatCase{"xls", 2, true}),
+                         ::testing::Values(FormatCase{"slk", 0}, FormatCase{"csv", 1},
+                                           FormatCase{"xls", 2}),
                          [](const ::testing::TestParamInfo<FormatCase>& param) {
                            return std::string(param.param.extension);
                          });

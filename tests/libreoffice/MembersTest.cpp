@@ -312,6 +312,15 @@ TEST(LibreOfficeMembers, SaveAsWritesEachFormatAndReplacesTheFile) {
   SaveAs(book, folder.File("out.slk"), 2);
   std::string sylk = ReadFile(folder.Path() / "out.slk");
   EXPECT_TRUE(sylk.starts_with("ID;")) << sylk.substr(0, 40);
+  // Read back, the SYLK file keeps the formats: a date stays a date, a text stays a text.
+  Variant fromSylk = OpenBook(app, folder.File("out.slk"));
+  Variant sylkSheet = fromSylk.Get("Worksheets", {1});
+  EXPECT_EQ(Cell(sylkSheet, 2, 1).Get("Value"), Variant(Date{45383}));
+  EXPECT_EQ(Cell(sylkSheet, 2, 1).Get("NumberFormatLocal"), Variant("YYYY/MM/DD"));
+  EXPECT_EQ(Cell(sylkSheet, 1, 2).Get("NumberFormatLocal"), Variant("0.00"));
+  EXPECT_EQ(Cell(sylkSheet, 1, 2).Get("Value"), Variant(2.5));
+  EXPECT_EQ(Cell(sylkSheet, 2, 3).Get("Value"), Variant("00123"));
+  fromSylk.Call("Close");
 
   SaveAs(book, folder.File("out.xls"), -4143);
   EXPECT_EQ(book.Get("Name"), Variant("out.xls"));
