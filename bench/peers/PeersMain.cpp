@@ -110,6 +110,7 @@ int main() {
       {"small", 5, 2, 500, 10},
       {"large", 10, 2, 2'500, 10},
   };
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each result as soon as it is measured
   try {
     bool allEqual = true;
     double ratio = 0;
