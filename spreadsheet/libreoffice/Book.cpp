@@ -4,6 +4,7 @@
 
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/util/CloseVetoException.hpp>
@@ -96,9 +97,19 @@ Sheet& Book::SheetAt(std::int32_t index) {
 
 void Book::Flush() {
   RequireOpen();
-  for (std::unique_ptr<Sheet>& sheet : sheets_) {
-    if (sheet) sheet->Cells().Flush();
+  // Locked, the office fits the row heights to the new texts and formats once at the end
+  // instead of after every bulk write.
+  Reference<css::document::XActionLockable> lockable(document_, UNO_QUERY_THROW);
+  lockable->addActionLock();
+  try {
+    for (std::unique_ptr<Sheet>& sheet : sheets_) {
+      if (sheet) sheet->Cells().Flush();
+    }
+  } catch (...) {
+    lockable->removeActionLock();
+    throw;
   }
+  lockable->removeActionLock();
 }
 
 void Book::SetSaved(bool saved) {

@@ -75,6 +75,12 @@ class CachedSheet : public SheetStore {
     if (const Cell* cell = Find(row, column); cell != nullptr && cell->format != kUnknownFormat) {
       return cell->format;
     }
+    for (const auto& [address, key] : formatsBeyond_) {
+      if (row >= address.StartRow && row <= address.EndRow && column >= address.StartColumn &&
+          column <= address.EndColumn) {
+        return key;
+      }
+    }
     Reference<css::beans::XPropertySet> remote(sheet_->getCellByPosition(column, row),
                                                UNO_QUERY_THROW);
     std::int32_t key = 0;
@@ -120,7 +126,7 @@ class CachedSheet : public SheetStore {
     // Contents first: the office gives some of them a format of its own choosing (see
     // OfficeMayReformat), which the formats sent after them replace.
     FlushContents();
-    FlushFormats();
+    FlushFormatsKeepingRowHeights();
     for (std::int32_t row : dirtyRows_) {
       Row& entry = rows_[static_cast<std::size_t>(row)];
       entry.dirty = false;
@@ -131,9 +137,10 @@ class CachedSheet : public SheetStore {
 
  private:
   void Load();
-  void LoadFormats(const Reference<css::table::XCellRange>& range);
+  void LoadFormats();
   void LoadErrors(const Reference<css::sheet::XCellRangesQuery>& range);
   void FlushFormats();
+  void FlushFormatsKeepingRowHeights();
   void FlushContents();
   void RecomputeArea();
 
@@ -180,13 +187,18 @@ class CachedSheet : public SheetStore {
   std::vector<std::int32_t> dirtyRows_;
   std::optional<CellArea> area_;
   bool areaStale_ = false;
+  // The formats of the cells beyond the copied rectangle, as the office groups them.
+  std::vector<std::pair<css::table::CellRangeAddress, std::int32_t>> formatsBeyond_;
 };
 
 void CachedSheet::Load() {
   if (loaded_) return;
   loaded_ = true;
   area_ = QueryContentArea(Reference<css::sheet::XCellRangesQuery>(sheet_, UNO_QUERY_THROW));
-  if (!area_) return;
+  if (!area_) {
+    LoadFormats();
+    return;
+  }
   std::int32_t rowCount = area_->lastRow + 1;
   std::int32_t columnCount = area_->lastColumn + 1;
   if (static_cast<std::int64_t>(rowCount) * columnCount > kMaxCopiedCells) {
@@ -223,7 +235,7 @@ void CachedSheet::Load() {
     }
   }
   LoadErrors(query);
-  LoadFormats(range);
+  LoadFormats();
 }
 
 void CachedSheet::LoadErrors(const Reference<css::sheet::XCellRangesQuery>& range) {
@@ -239,9 +251,13 @@ void CachedSheet::LoadErrors(const Reference<css::sheet::XCellRangesQuery>& rang
   }
 }
 
-void CachedSheet::LoadFormats(const Reference<css::table::XCellRange>& range) {
-  // Each group holds the cells that share all their attributes, the format among them.
-  Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(range, UNO_QUERY_THROW);
+void CachedSheet::LoadFormats() {
+  // Each group holds the cells of the whole sheet that share all their attributes, the
+  // format among them: a few calls tell the format of every cell. Within the copied
+  // rectangle each cell keeps its own; beyond it the groups' ranges are kept as they come.
+  std::int32_t lastRow = area_ ? area_->lastRow : -1;
+  std::int32_t lastColumn = area_ ? area_->lastColumn : -1;
+  Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(sheet_, UNO_QUERY_THROW);
   Reference<css::container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
   std::int32_t groupCount = groups->getCount();
   for (std::int32_t g = 0; g < groupCount; ++g) {
@@ -250,13 +266,32 @@ void CachedSheet::LoadFormats(const Reference<css::table::XCellRange>& range) {
     Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)
         ->getPropertyValue("NumberFormat") >>= key;
     for (const css::table::CellRangeAddress& address : group->getRangeAddresses()) {
-      for (std::int32_t r = address.StartRow; r <= address.EndRow; ++r) {
-        for (std::int32_t c = address.StartColumn; c <= address.EndColumn; ++c) {
+      for (std::int32_t r = address.StartRow; r <= std::min(address.EndRow, lastRow); ++r) {
+        for (std::int32_t c = address.StartColumn; c <= std::min(address.EndColumn, lastColumn);
+             ++c) {
           At(r, c).format = key;
         }
       }
+      if (address.EndRow > lastRow || address.EndColumn > lastColumn) {
+        formatsBeyond_.emplace_back(address, key);
+      }
     }
   }
+}
+
+// The office fits the height of every row a format touches to its texts again, at great
+// cost (seconds per thousand rows of text) and for nothing: a number format never makes a
+// row taller. The fitting stays off while the formats go out.
+void CachedSheet::FlushFormatsKeepingRowHeights() {
+  Reference<css::beans::XPropertySet> settings(document_, UNO_QUERY_THROW);
+  settings->setPropertyValue("IsAdjustHeightEnabled", Any(false));
+  try {
+    FlushFormats();
+  } catch (...) {
+    settings->setPropertyValue("IsAdjustHeightEnabled", Any(true));
+    throw;
+  }
+  settings->setPropertyValue("IsAdjustHeightEnabled", Any(true));
 }
 
 void CachedSheet::FlushFormats() {
