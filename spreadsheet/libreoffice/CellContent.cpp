@@ -22,15 +22,18 @@ struct ErrorName {
   const char* formula;
 };
 
+// The office's Excel 97 filter writes a formula of an error constant as #N/A. Where a
+// plain calculation gives the error in both the office and Excel, that formula is used
+// instead, so that the error survives an .xls file; the others stay constants.
 constexpr std::int32_t kErrorBase = static_cast<std::int32_t>(0x800A0000);
 constexpr std::array<ErrorName, 7> kErrors = {{
     {521, 2000, "=#NULL!"},
-    {532, 2007, "=#DIV/0!"},
-    {519, 2015, "=#VALUE!"},
+    {532, 2007, "=1/0"},
+    {519, 2015, "=\"a\"+1"},
     {524, 2023, "=#REF!"},
     {525, 2029, "=#NAME?"},
-    {503, 2036, "=#NUM!"},
-    {32767, 2042, "=#N/A"},
+    {503, 2036, "=10^400"},
+    {32767, 2042, "=NA()"},
 }};
 
 }  // namespace

@@ -130,8 +130,8 @@ struct WrittenCase {
   const char* format;  // set before the value; nullptr leaves the standard format
   Variant written;
   Variant read;  // what Value gives back
-  // Whether the .xls filter keeps it: LibreOffice writes truth values as plain numbers and
-  // error constants as #N/A there.
+  // Whether the .xls filter keeps it: LibreOffice writes truth values as plain numbers, and
+  // the errors that no calculation gives in both it and Excel as #N/A.
   bool keptInXls = true;
 };
 
@@ -154,15 +154,13 @@ TEST(LibreOfficeMembers, WrittenValuesReadBackWithTheirKinds) {
       {"false", nullptr, Variant(false), Variant(false), false},
       {"#NULL!", nullptr, Variant(ErrorCode{kError | 2000}), Variant(ErrorCode{kError | 2000}),
        false},
-      {"#DIV/0!", nullptr, Variant(ErrorCode{kDivZero}), Variant(ErrorCode{kDivZero}), false},
-      {"#VALUE!", nullptr, Variant(ErrorCode{kError | 2015}), Variant(ErrorCode{kError | 2015}),
-       false},
+      {"#DIV/0!", nullptr, Variant(ErrorCode{kDivZero}), Variant(ErrorCode{kDivZero})},
+      {"#VALUE!", nullptr, Variant(ErrorCode{kError | 2015}), Variant(ErrorCode{kError | 2015})},
       {"#REF!", nullptr, Variant(ErrorCode{kError | 2023}), Variant(ErrorCode{kError | 2023}),
        false},
       {"#NAME?", nullptr, Variant(ErrorCode{kError | 2029}), Variant(ErrorCode{kError | 2029}),
        false},
-      {"#NUM!", nullptr, Variant(ErrorCode{kError | 2036}), Variant(ErrorCode{kError | 2036}),
-       false},
+      {"#NUM!", nullptr, Variant(ErrorCode{kError | 2036}), Variant(ErrorCode{kError | 2036})},
       {"#N/A", nullptr, Variant(ErrorCode{kNotAvailable}), Variant(ErrorCode{kNotAvailable})},
   };
   const Variant& app = SharedOffice();
