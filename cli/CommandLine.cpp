@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "cli/IntegerText.h"
+#include "merge/IntegerText.h"
 
 namespace tavlon::cli {
 namespace {
@@ -90,7 +90,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (value->empty()) return UsageError{"--output needs a file name"};
       request.output = *value;
     } else {
-      const std::optional<std::int32_t> count = ParseIntegerText(*value);
+      const std::optional<std::int32_t> count = merge::ParseIntegerText(*value);
       if (!count) return UsageError{name + ": not a valid row count: \"" + *value + "\""};
       (name == "--skip-first" ? request.skipFirst : request.skipLast) = *count;
     }

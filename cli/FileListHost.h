@@ -7,13 +7,8 @@
 
 namespace tavlon::cli {
 
-// Splits a path into the file list's two parts, as the window does: the name after the
-// last "/", and the folder before it (the "/" kept when it is the first character or
-// follows another "/", so that "/a.xls" has the folder "/"). No "/": an empty folder.
-merge::FileRow RowFromPath(const std::string& path);
-
-// The merge run's owner on the command line: a fixed list of files and format, and an
-// end request that is only remembered.
+// The merge run's owner on the command line: a fixed list of files, split into rows as the
+// window's file list splits them, the format, and an end request that is only remembered.
 class FileListHost : public merge::RunHost {
  public:
   FileListHost(const std::vector<std::string>& paths, int formatIndex);

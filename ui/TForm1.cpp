@@ -9,11 +9,11 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "merge/IntegerText.h"
 #include "merge/automation/OleErrors.h"
 #include "merge/automation/ServerRegistry.h"
 #include "ui/FieldEdit.h"
 #include "ui/HelpText.h"
-#include "ui/IntegerText.h"
 #include "ui/LinkLabel.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RadioGroup.h"
@@ -64,10 +64,10 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
   Panel1->hide();
   RadioGroup1->SetItemIndex(0);
   StaticText1->show();
-  State.SkipFirst = StrToInt(Edit1->text().toStdString());
-  SkipFirstPrev = StrToInt(Edit1->text().toStdString());
-  State.SkipLast = StrToInt(Edit2->text().toStdString());
-  SkipLastPrev = StrToInt(Edit2->text().toStdString());
+  State.SkipFirst = merge::StrToInt(Edit1->text().toStdString());
+  SkipFirstPrev = merge::StrToInt(Edit1->text().toStdString());
+  State.SkipLast = merge::StrToInt(Edit2->text().toStdString());
+  SkipLastPrev = merge::StrToInt(Edit2->text().toStdString());
 
   ListView1->setColumnCount(2);
   ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);

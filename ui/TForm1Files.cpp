@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "merge/FileRowRule.h"
 #include "ui/DroppedFiles.h"
-#include "ui/FileRowRule.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RadioGroup.h"
 #include "ui/TForm1.h"
@@ -16,7 +16,7 @@
 namespace tavlon::ui {
 
 void TForm1::AddFileRow(const std::string& path) {
-  const merge::FileRow row = SplitFilePath(path);
+  const merge::FileRow row = merge::SplitFilePath(path);
   auto* item = new QTreeWidgetItem(
       ListView1, {QString::fromStdString(row.Name), QString::fromStdString(row.Folder)});
   item->setFlags(item->flags() | Qt::ItemIsEditable);

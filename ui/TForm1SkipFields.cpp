@@ -1,7 +1,7 @@
 // The skip-row fields: a field's text becomes its number when the focus leaves it; an
 // invalid text is refused and the value the field had on entering comes back.
+#include "merge/IntegerText.h"
 #include "ui/FieldEdit.h"
-#include "ui/IntegerText.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TForm1.h"
 
@@ -21,7 +21,7 @@ void TForm1::Edit2Exit(QObject* /*Sender*/) {
 
 void TForm1::CommitSkipField(FieldEdit* field, std::int32_t& value, std::int32_t previous) {
   try {
-    value = StrToInt(field->text().toStdString());
+    value = merge::StrToInt(field->text().toStdString());
   } catch (...) {
     // The message comes first, then the value and its plain decimal text are restored; the
     // focus goes on to where it was moving.

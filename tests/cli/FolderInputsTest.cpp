@@ -18,24 +18,6 @@ TEST(FolderInputs, TakesTheSixSpreadsheetExtensionsInAnyCase) {
   }
 }
 
-TEST(FileListHost, SplitsPathsByTheWindowsRowRule) {
-  static const struct {
-    const char* path;
-    const char* name;
-    const char* folder;
-  } kCases[] = {
-      {"/data/a.xls", "a.xls", "/data"}, {"/a.xls", "a.xls", "/"},
-      {"//a.xls", "a.xls", "//"},        {"/data//a.xls", "a.xls", "/data//"},
-      {"sub/a.xls", "a.xls", "sub"},     {"a.xls", "a.xls", ""},
-      {"/data/", "", "/data"},           {"/データ1/表.xls", "表.xls", "/データ1"},
-  };
-  for (const auto& c : kCases) {
-    const merge::FileRow row = RowFromPath(c.path);
-    EXPECT_EQ(row.Name, c.name) << c.path;
-    EXPECT_EQ(row.Folder, c.folder) << c.path;
-  }
-}
-
 TEST(FileListHost, ListsTheFilesInOrderWithTheFormatAndRemembersTheEndRequest) {
   FileListHost host({"/x/b.ods", "/a.xls"}, 1);
   ASSERT_EQ(host.FileCount(), 2);

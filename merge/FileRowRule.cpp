@@ -1,10 +1,10 @@
-#include "ui/FileRowRule.h"
+#include "merge/FileRowRule.h"
 
 #include <string>
 
-namespace tavlon::ui {
+namespace tavlon::merge {
 
-merge::FileRow SplitFilePath(std::string_view path) {
+FileRow SplitFilePath(std::string_view path) {
   const std::size_t separator = path.rfind('/');
   if (separator == std::string_view::npos) return {std::string(path), std::string()};
 
@@ -13,4 +13,4 @@ merge::FileRow SplitFilePath(std::string_view path) {
           std::string(path.substr(0, keepSeparator ? separator + 1 : separator))};
 }
 
-}  // namespace tavlon::ui
+}  // namespace tavlon::merge

@@ -4,7 +4,7 @@
 
 #include "merge/RunHost.h"
 
-namespace tavlon::ui {
+namespace tavlon::merge {
 
 // Splits a file's path into the two texts of a file list row, at the last "/":
 //   - name part: everything after it, or the whole path when there is no "/";
@@ -13,6 +13,6 @@ namespace tavlon::ui {
 //     before it.
 // The path is UTF-8; "/" never occurs inside a multi-byte character, so the split always
 // falls between whole characters. The run joins the two with "/" again.
-merge::FileRow SplitFilePath(std::string_view path);
+FileRow SplitFilePath(std::string_view path);
 
-}  // namespace tavlon::ui
+}  // namespace tavlon::merge

@@ -1,9 +1,9 @@
-#include "ui/IntegerText.h"
+#include "merge/IntegerText.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace tavlon::ui {
+namespace tavlon::merge {
 namespace {
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
@@ -69,4 +69,4 @@ std::int32_t StrToInt(std::string_view text) {
   return *value;
 }
 
-}  // namespace tavlon::ui
+}  // namespace tavlon::merge

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tavlon::ui {
+namespace tavlon::merge {
 
 // The number that a skip-row field's text stands for. The whole text counts:
 //   - leading blanks are skipped (the space character only, not tabs or U+3000);
@@ -22,4 +22,4 @@ std::optional<std::int32_t> ParseIntegerText(std::string_view text);
 // std::invalid_argument, naming the text, where ParseIntegerText returns nothing.
 std::int32_t StrToInt(std::string_view text);
 
-}  // namespace tavlon::ui
+}  // namespace tavlon::merge
