@@ -96,6 +96,20 @@ std::string SingleInstancePipeName(const rtl::OUString& profileUrl) {
   return name;
 }
 
+// The tool's environment, with TMPDIR pointing into the profile folder: the office's own
+// temporary files then go with that folder even when the office is killed and cannot
+// remove them itself. (Its pipes stay in /tmp, where both ends look for them.)
+std::vector<std::string> OfficeEnvironment(const std::string& profileFolder) {
+  std::string temporary = profileFolder + "/tmp";
+  std::error_code ignored;
+  std::filesystem::create_directory(temporary, ignored);
+  std::vector<std::string> environment = {"TMPDIR=" + temporary};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with("TMPDIR=")) environment.emplace_back(*entry);
+  }
+  return environment;
+}
+
 std::string PipeSocketPath(const std::string& pipeName) {
   return "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName;
 }
@@ -118,6 +132,10 @@ OfficeProcess::OfficeProcess() {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = OfficeEnvironment(profileFolder_);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   std::string sockets[2] = {PipeSocketPath(pipeName_),
                             PipeSocketPath(SingleInstancePipeName(profileUrl))};
   const char* leftovers[3] = {sockets[0].c_str(), sockets[1].c_str(), nullptr};
@@ -132,7 +150,7 @@ OfficeProcess::OfficeProcess() {
   SupervisorPlan plan;
   plan.program = program.c_str();
   plan.argv = argv.data();
-  plan.envp = environ;
+  plan.envp = envp.data();
   plan.profileFolder = profileFolder_.c_str();
   plan.leftovers = leftovers;
   plan.guardFd = guard[0];

@@ -194,8 +194,7 @@ std::vector<pid_t> OfficesUsing(const std::string& tmpDir) {
   return offices;
 }
 
-std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout,
-                           const std::function<bool(const std::string&)>& ignored) {
+std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   while (true) {
     std::string left;
@@ -203,7 +202,7 @@ std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds 
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(tmpDir, error)) {
       const std::string name = entry.path().filename().string();
-      if (!ignored || !ignored(name)) left += name + "; ";
+      left += name + "; ";
     }
     if (left.empty() || Clock::now() >= deadline) return left;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -3,7 +3,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,8 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::s
 // Offices started with this TMPDIR that still run (their profile lies under it).
 std::vector<pid_t> OfficesUsing(const std::string& tmpDir);
 
-// Waits up to `timeout` until no office uses `tmpDir` and the folder holds nothing but
-// names that `ignored` accepts; returns what is left ("" when nothing is): the pids and
-// the file names.
-std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout,
-                           const std::function<bool(const std::string&)>& ignored = {});
+// Waits up to `timeout` until no office uses `tmpDir` and the folder is empty; returns
+// what is left ("" when nothing is): the pids and the file names.
+std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout);
 
 }  // namespace tavlon::cli::testing

@@ -46,11 +46,7 @@ class CommandTest : public ::testing::Test {
   }
 
   // Every run must leave no office and nothing in its TMPDIR.
-  void TearDown() override {
-    if (checkLeftovers_) {
-      EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s), "");
-    }
-  }
+  void TearDown() override { EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s), ""); }
 
   fs::path Tmp() const { return temp_.Path() / "tmp"; }
   fs::path In() const { return temp_.Path() / "in"; }
@@ -66,7 +62,6 @@ class CommandTest : public ::testing::Test {
   }
 
   TempFolder temp_;
-  bool checkLeftovers_ = true;
 };
 
 TEST_F(CommandTest, MergesAFolderToCsvLeavingOutTheSkippedRows) {
@@ -189,14 +184,7 @@ TEST_F(CommandTest, ASecondCtrlCEndsAtOnceWithNoOfficeLeft) {
   const CommandEnd end = command.Wait();
   EXPECT_EQ(end.signal, SIGINT) << "exit code " << end.exitCode << ": " << command.Stderr();
 
-  // The office and its profile go too. A killed office still leaves its own temporary
-  // folder (lu*.tmp) in TMPDIR: its supervisor does not remove that one yet.
-  checkLeftovers_ = false;
-  EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s,
-                           [](const std::string& name) {
-                             return name.starts_with("lu") && name.ends_with(".tmp");
-                           }),
-            "");
+  // The office, its profile and its own temporary files go too: TearDown checks TMPDIR.
 }
 
 }  // namespace
