@@ -1,5 +1,6 @@
 #include "spreadsheet/libreoffice/DocumentLoader.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -104,6 +105,12 @@ void CheckSource(const fs::path& path) {
   }
 }
 
+bool IsCsvName(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".csv";
+}
+
 void CloseQuietly(const Reference<css::lang::XComponent>& document) {
   try {
     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
@@ -127,18 +134,25 @@ std::shared_ptr<Book> OpenBook(Session& session, const std::string& path) {
   fs::path source = fs::absolute(fs::path(path));
   CheckSource(source);
   rtl::Reference<RefusingHandler> handler(new RefusingHandler);
-  css::uno::Sequence<css::beans::PropertyValue> properties = Properties({
+  std::vector<css::beans::PropertyValue> properties = {
       Property("Hidden", Any(true)),
       Property("ReadOnly", Any(true)),
       Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
       Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
       Property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(handler.get()))),
-  });
+  };
+  if (IsCsvName(source)) {
+    // Without its options the CSV filter would ask for them, and the question is refused:
+    // read it as Excel opens a CSV file, comma-separated, double quotes, UTF-8, dates and
+    // numbers recognised.
+    properties.push_back(Property("FilterName", Any(rtl::OUString("Text - txt - csv (StarCalc)"))));
+    properties.push_back(Property("FilterOptions", Any(rtl::OUString("44,34,76,1,,0,false,true"))));
+  }
   Reference<css::lang::XComponent> document;
   // A failed load throws or returns nothing; what the handler was asked says why.
   try {
-    document =
-        session.Loader()->loadComponentFromURL(FileUrl(source.string()), "_blank", 0, properties);
+    document = session.Loader()->loadComponentFromURL(FileUrl(source.string()), "_blank", 0,
+                                                      Properties(properties));
   } catch (const css::lang::IllegalArgumentException&) {
   } catch (const css::io::IOException&) {
   }

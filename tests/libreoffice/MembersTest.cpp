@@ -328,6 +328,21 @@ TEST(LibreOfficeMembers, SaveAsWritesEachFormatAndReplacesTheFile) {
   reopened.Call("Close");
 }
 
+TEST(LibreOfficeMembers, OpensACsvFileAsExcelDoes) {
+  const Variant& app = SharedOffice();
+  TempFolder folder;
+  WriteFile(folder.Path() / "一覧.CSV", "名前,2.5,\"a, b\"\n東京,-3,\n");
+  Variant book = OpenBook(app, folder.File("一覧.CSV"));
+  Variant sheet = book.Get("Worksheets", {1});
+  EXPECT_EQ(book.Get("Name"), Variant("一覧.CSV"));
+  EXPECT_EQ(Cell(sheet, 1, 1).Get("Value"), Variant("名前"));
+  EXPECT_EQ(Cell(sheet, 1, 2).Get("Value"), Variant(2.5));
+  EXPECT_EQ(Cell(sheet, 1, 3).Get("Value"), Variant("a, b"));
+  EXPECT_EQ(Cell(sheet, 2, 2).Get("Value"), Variant(-3.0));
+  EXPECT_TRUE(Cell(sheet, 2, 3).Get("Value").IsEmpty());
+  book.Call("Close");
+}
+
 TEST(LibreOfficeMembers, SavedThenCloseLeavesTheFileUntouched) {
   const Variant& app = SharedOffice();
   TempFolder folder;
