@@ -84,7 +84,8 @@ Reference<css::lang::XComponent> BulkMerge(const Reference<css::frame::XComponen
             {Property("Hidden", Any(true)), Property("ReadOnly", Any(true)),
              Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE))}));
     Any bookName(ToOUString(input.filename().string()));
-    for (std::int32_t i = 0; i < SheetCount(document); ++i) {
+    const std::int32_t sheetCount = SheetCount(document);
+    for (std::int32_t i = 0; i < sheetCount; ++i) {
       CopySheet(SheetAt(document, i), bookName, out, outRow);
     }
     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);

@@ -75,7 +75,9 @@ SylkCellFormats FirstSheetFormats(const Reference<css::lang::XComponent>& docume
                                     area->lastRow),
       UNO_QUERY_THROW);
   Reference<css::container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
-  for (std::int32_t g = 0; g < groups->getCount(); ++g) {
+  // Each question to the office is a remote call: the count is asked once.
+  const std::int32_t groupCount = groups->getCount();
+  for (std::int32_t g = 0; g < groupCount; ++g) {
     Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(g), UNO_QUERY_THROW);
     std::int32_t key = 0;
     Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)
