@@ -1,30 +1,8 @@
 // Tavlon: joins the rows of many spreadsheet workbooks into one sheet.
-#include <QByteArray>
-#include <string>
-#include <vector>
-
-#include "app/Application.h"
-#include "app/MainLoop.h"
+#include "app/Program.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
-#include "ui/TForm1.h"
 
 int main(int argc, char** argv) {
-  // Every argument is a file to list, taken unchanged, before the toolkit reads its own
-  // options out of argv.
-  std::vector<std::string> files(argv + (argc > 0 ? 1 : 0), argv + argc);
-  // Positions and sizes are pixels, never scaled to the screen's resolution.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-
-  tavlon::app::Application application(argc, argv);
   tavlon::libreoffice::RegisterLibreOfficeServer();
-  tavlon::app::MainLoop loop;
-  {
-    tavlon::ui::TForm1 Form1(std::move(files), [&loop] { loop.RequestEnd(); });
-    // Without the spreadsheet application the window has been minimized and the end asked
-    // for: it is never shown.
-    if (!loop.EndRequested()) Form1.show();
-    loop.Run();
-    // The window goes first, releasing the spreadsheet application, which then ends.
-  }
-  return 0;
+  return tavlon::app::RunProgram(argc, argv);
 }

@@ -1,58 +1,8 @@
 // tavlon-merge: the window's merge run from the command line. See --help.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <iostream>
-#include <string>
-#include <vector>
-
-#include "cli/CommandLine.h"
-#include "cli/HeadlessRun.h"
-#include "cli/HelpText.h"
-#include "cli/Interrupts.h"
-#include "cli/RunPlan.h"
+#include "cli/MergeCommand.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
 
-namespace {
-
-using namespace tavlon::cli;
-
-int TerminalColumns() {
-  winsize size{};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
-
-int Refuse(ExitStatus status, const std::string& message) {
-  std::cerr << "tavlon-merge: " << message << "\n";
-  if (status == ExitStatus::kUsage) std::cerr << "Try 'tavlon-merge --help'.\n";
-  return ToInt(status);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  const ParsedCommandLine parsed =
-      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (std::holds_alternative<HelpRequest>(parsed)) {
-    std::cout << HelpText();
-    return ToInt(ExitStatus::kDone);
-  }
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    return Refuse(ExitStatus::kUsage, error->message);
-  }
-  const MergeRequest& request = std::get<MergeRequest>(parsed);
-  const auto planned = MakeRunPlan(request);
-  if (const auto* error = std::get_if<PlanError>(&planned)) {
-    return Refuse(error->status, error->message);
-  }
-
   tavlon::libreoffice::RegisterLibreOfficeServer();
-  InterruptHandler interrupts;
-  RunSurroundings surroundings;
-  surroundings.messages = &std::cerr;
-  surroundings.terminal = isatty(STDERR_FILENO) ? &std::cerr : nullptr;
-  surroundings.terminalColumns = &TerminalColumns;
-  surroundings.stopRequested = &InterruptHandler::Requested;
-  return ToInt(RunHeadless(request, std::get<RunPlan>(planned), surroundings));
+  return tavlon::cli::RunMergeCommand(argc, argv);
 }

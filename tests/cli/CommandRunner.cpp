@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -27,14 +28,21 @@ struct ExecPlan {
   std::vector<char*> argv;
   std::vector<char*> envp;
 
-  ExecPlan(const std::vector<std::string>& arguments, const std::string& tmpDir) {
-    strings.push_back(TAVLON_MERGE_BINARY);
+  ExecPlan(const std::vector<std::string>& arguments, const std::string& tmpDir,
+           const std::optional<HeldOpen>& gate) {
+    strings.push_back(gate ? TAVLON_MERGE_GATED_BINARY : TAVLON_MERGE_BINARY);
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     const std::size_t argc = strings.size();
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::strncmp(*e, "TMPDIR=", 7) != 0) strings.emplace_back(*e);
+      if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "TAVLON_TEST_GATE", 16) != 0) {
+        strings.emplace_back(*e);
+      }
     }
     strings.push_back("TMPDIR=" + tmpDir);
+    if (gate) {
+      strings.push_back("TAVLON_TEST_GATE=" + gate->folder);
+      strings.push_back("TAVLON_TEST_GATE_OPEN=" + std::to_string(gate->open));
+    }
     for (std::size_t i = 0; i < strings.size(); ++i) {
       (i < argc ? argv : envp).push_back(strings[i].data());
     }
@@ -47,8 +55,9 @@ void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
 
 }  // namespace
 
-Command::Command(const std::vector<std::string>& arguments, const std::string& tmpDir, Mode mode) {
-  ExecPlan plan(arguments, tmpDir);
+Command::Command(const std::vector<std::string>& arguments, const std::string& tmpDir, Mode mode,
+                 const std::optional<HeldOpen>& gate) {
+  ExecPlan plan(arguments, tmpDir, gate);
   if (mode == Mode::kTerminal) {
     int master = -1;
     int slave = -1;
@@ -129,10 +138,14 @@ bool Command::Pump(std::chrono::milliseconds wait) {
 }
 
 bool Command::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
+  return WaitUntil([&] { return err_.find(text) != std::string::npos; }, timeout);
+}
+
+bool Command::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
-  while (err_.find(text) == std::string::npos) {
+  while (!condition()) {
     if (Clock::now() >= deadline) return false;
-    if (!Pump(std::chrono::milliseconds(50))) return err_.find(text) != std::string::npos;
+    if (!Pump(std::chrono::milliseconds(50))) return condition();
   }
   return true;
 }

@@ -3,6 +3,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +17,28 @@ struct CommandEnd {
   int signal = 0;         // when a signal ended it
 };
 
+// A run held at its n-th Workbooks.Open (counted from 1) until the test creates the file
+// "release" in `folder`; the command creates "held" there when it gets there. See
+// tests/support/RunGate.h.
+struct HeldOpen {
+  std::string folder;
+  int open = 1;
+};
+
 // Runs the built tavlon-merge as a child process with a private TMPDIR, so that the
 // office it starts, and anything that office leaves, can be found.
 //
 // With a terminal, the child gets a new session on a pseudo-terminal of 120 columns as
 // its controlling terminal, with standard input, output and error on it; SendToTerminal
 // then types into it (a "\x03" is Ctrl-C, turned into SIGINT by the terminal). Without
-// one, standard output and error are two pipes.
+// one, standard output and error are two pipes. With a gate, the command is the one built
+// with a run gate, held as `gate` says.
 class Command {
  public:
   enum class Mode { kPipes, kTerminal };
 
   Command(const std::vector<std::string>& arguments, const std::string& tmpDir,
-          Mode mode = Mode::kPipes);
+          Mode mode = Mode::kPipes, const std::optional<HeldOpen>& gate = std::nullopt);
   // Kills the child if it still runs.
   ~Command();
   Command(const Command&) = delete;
@@ -36,6 +47,9 @@ class Command {
   // Reads output until `text` appears in what the terminal (or standard error) showed;
   // false when it did not within `timeout` or the child ended first.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
+  // Reads output until `condition` holds; false when it did not within `timeout` or the
+  // child ended first.
+  bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   void SendToTerminal(const std::string& bytes);
   // Waits for the end, reading all output; kills the child after `timeout`.
   CommandEnd Wait(std::chrono::milliseconds timeout = std::chrono::minutes(5));

@@ -156,33 +156,45 @@ TEST_F(CommandTest, UsageErrorsStartNothing) {
 }
 
 TEST_F(CommandTest, CtrlCStopsTheRunAndSavesWhatWasCopied) {
-  for (const char* name : {"big1.slk", "big2.slk", "big3.slk"}) WriteSylk(In() / name, 20000, 10);
-  Command command({"--format", "csv", In().string()}, Tmp().string(), Command::Mode::kTerminal);
-  // The progress line names the first workbook once it is open.
-  ASSERT_TRUE(command.WaitForOutput("big1.slk", 3min)) << command.Stderr();
+  for (const char* name : {"book1.slk", "book2.slk", "book3.slk"}) WriteSylk(In() / name, 50, 3);
+  // The run is held as it opens the second workbook: the first is copied, the rest is not.
+  const HeldOpen gate{temp_.Path().string(), 2};
+  Command command({"--format", "csv", In().string()}, Tmp().string(), Command::Mode::kTerminal,
+                  gate);
+  ASSERT_TRUE(command.WaitUntil([&] { return fs::exists(temp_.Path() / "held"); }, 3min))
+      << command.Stderr();
   EXPECT_NE(command.Stderr().find("workbooks  33%"), std::string::npos) << command.Stderr();
   command.SendToTerminal("\x03");
+  ASSERT_TRUE(command.WaitForOutput("stopping", 1min)) << command.Stderr();
+  std::ofstream(temp_.Path() / "release").close();
+
   const CommandEnd end = command.Wait();
   EXPECT_EQ(end.exitCode, 0) << command.Stderr();
   EXPECT_NE(command.Stderr().find("stopped; the rows copied so far were saved to " +
                                   (In() / "tavlon.csv").string()),
             std::string::npos)
       << command.Stderr();
-  const int rows = LineCount(ReadFile(In() / "tavlon.csv"));
-  EXPECT_GE(rows, 1);
-  EXPECT_LT(rows, 60000);
+  // The first workbook's 50 rows, and the second's first row cut after the names, where the
+  // stop was seen.
+  const std::string output = ReadFile(In() / "tavlon.csv");
+  EXPECT_EQ(LineCount(output), 51) << output;
+  const std::size_t lastLine = output.rfind('\n', output.size() - 2) + 1;
+  EXPECT_TRUE(output.substr(lastLine).starts_with("book2.slk,")) << output.substr(lastLine);
 }
 
 TEST_F(CommandTest, ASecondCtrlCEndsAtOnceWithNoOfficeLeft) {
-  WriteSylk(In() / "big.slk", 5000, 10);
-  Command command({In().string()}, Tmp().string(), Command::Mode::kTerminal);
-  ASSERT_TRUE(command.WaitForOutput("big.slk", 3min)) << command.Stderr();
+  WriteSylk(In() / "book.slk", 50, 3);
+  const HeldOpen gate{temp_.Path().string(), 1};
+  Command command({In().string()}, Tmp().string(), Command::Mode::kTerminal, gate);
+  ASSERT_TRUE(command.WaitUntil([&] { return fs::exists(temp_.Path() / "held"); }, 3min))
+      << command.Stderr();
   command.SendToTerminal("\x03");
   // Two at once would be one: the terminal drops what is queued behind a Ctrl-C.
   ASSERT_TRUE(command.WaitForOutput("Ctrl-C again", 1min)) << command.Stderr();
   command.SendToTerminal("\x03");
   const CommandEnd end = command.Wait();
   EXPECT_EQ(end.signal, SIGINT) << "exit code " << end.exitCode << ": " << command.Stderr();
+  EXPECT_FALSE(fs::exists(In() / "tavlon.slk"));
 
   // The office, its profile and its own temporary files go too: TearDown checks TMPDIR.
 }

@@ -148,7 +148,11 @@ TEST(LibreOfficeLifetime, WorksBesideAnOfficeTheUserHasOpen) {
     execlp("soffice", "soffice", "--headless", "--norestore", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // It is up once it has made its profile.
+  ASSERT_TRUE(Eventually([&] {
+    return fs::exists(home.Path() / ".config" / "libreoffice" / "4" / "user" /
+                      "registrymodifications.xcu");
+  })) << "the user's office did not start";
   {
     Variant app(CreateLibreOfficeApplication());
     Office office = Connected(app);

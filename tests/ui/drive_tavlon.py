@@ -4,8 +4,10 @@
   merge:    lists the given workbooks on the command line, clicks Start once the window is
             up, and expects the program to write tavlon.slk beside the first workbook and
             to end with status 0.
-  merge --close-during-run: as merge, and asks the window to close while the run goes on:
-            the run must go on to its end with the window still there.
+  merge --close-during-run: as merge with the program built with a run gate (see
+            tests/support/RunGate.h): the run is held at its first workbook, the window is
+            asked to close, and once it has taken the request it must still be there; then
+            the run is let go and must go on to its end with the window still there.
   close:    closes the window without a run and expects status 0.
   no-office: starts the program where no LibreOffice can be found, expects the message box
             and never the window, answers the box with Return, and expects status 0.
@@ -16,7 +18,7 @@ originals stay untouched; the folder is removed at the end.
 Either way, no LibreOffice process of the program and no temporary folder of it may be
 left: the program gets a temporary folder of its own (TMPDIR) that must be empty at the end.
 With --screenshots DIR the screen is saved as PNG files there (the file panel before Start,
-the progress panel during the run).
+and with --close-during-run the progress panel while the run is held).
 """
 import argparse
 import ctypes
@@ -159,7 +161,6 @@ def main():
     parser.add_argument("--mode", choices=["merge", "close", "no-office"], required=True)
     parser.add_argument("--close-during-run", action="store_true")
     parser.add_argument("--screenshots")
-    parser.add_argument("--during-run-delay", type=float, default=1.0)
     parser.add_argument("workbooks", nargs="*")
     args = parser.parse_args()
 
@@ -171,11 +172,14 @@ def main():
     tmp = tempfile.mkdtemp(prefix="tavlon-drive-")
     # The toolkit's own run-time folder stays apart from the program's temporary folder.
     runtime = tempfile.mkdtemp(prefix="tavlon-drive-runtime-")
+    gate = tempfile.mkdtemp(prefix="tavlon-drive-gate-")
     display = Display()
     program = None
     try:
         env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb", TMPDIR=tmp,
                    XDG_RUNTIME_DIR=runtime)
+        if args.close_during_run:
+            env["TAVLON_TEST_GATE"] = gate
         if args.mode == "no-office":
             env["PATH"] = os.path.join(tmp, "no-such-bin")
         program = subprocess.Popen([args.program] + books, env=env)
@@ -187,20 +191,25 @@ def main():
                 display.screenshot(os.path.join(args.screenshots, "file-panel.png"))
             display.click(*START_BUTTON_CENTRE)
             if args.close_during_run:
-                time.sleep(1.0)
-                if program.poll() is not None:
-                    fail("the run ended before the close request could be made")
-                display.ask_to_close("Tavlon")
-                # Until the run has saved its output, the window stays.
-                output = os.path.join(work, "tavlon.slk")
-                while program.poll() is None and not os.path.exists(output):
-                    if not display.viewable("Tavlon"):
-                        fail("the window went away while the run goes on")
-                    time.sleep(0.05)
-            if args.screenshots:
-                time.sleep(args.during_run_delay)
-                if program.poll() is None:
+                wait_for(lambda: os.path.exists(os.path.join(gate, "held")), 120,
+                         "the run to reach its first workbook")
+                if args.screenshots:
                     display.screenshot(os.path.join(args.screenshots, "progress-panel.png"))
+                display.ask_to_close("Tavlon")
+                wait_for(lambda: os.path.exists(os.path.join(gate, "close-requested")), 60,
+                         "the window to take the close request")
+                if not display.viewable("Tavlon"):
+                    fail("the window went away on the close request while the run goes on")
+                open(os.path.join(gate, "release"), "w").close()
+                # Until the run has saved its output, the window stays; it may go once the
+                # output is there.
+                output = os.path.join(work, "tavlon.slk")
+                while program.poll() is None:
+                    if not display.viewable("Tavlon"):
+                        if not os.path.exists(output):
+                            fail("the window went away while the run goes on")
+                        break
+                    time.sleep(0.05)
         elif args.mode == "close":
             wait_for(lambda: display.viewable("Tavlon"), 120, "the window")
             display.ask_to_close("Tavlon")
@@ -226,7 +235,11 @@ def main():
             with open(output, "rb") as f:
                 if not f.read().startswith(b"ID;"):
                     fail("tavlon.slk is no SYLK file")
-        time.sleep(1.0)
+        # The office's supervisor may still be removing what the office left; anything
+        # still there after a generous bound was left behind.
+        deadline = time.monotonic() + 30
+        while (office_processes(tmp) or os.listdir(tmp)) and time.monotonic() < deadline:
+            time.sleep(0.1)
         left = office_processes(tmp)
         if left:
             fail("office processes left behind: %s" % left)
@@ -245,6 +258,7 @@ def main():
         display.close()
         shutil.rmtree(tmp, ignore_errors=True)
         shutil.rmtree(runtime, ignore_errors=True)
+        shutil.rmtree(gate, ignore_errors=True)
         shutil.rmtree(work, ignore_errors=True)
 
 

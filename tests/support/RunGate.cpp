@@ -1,0 +1,41 @@
+#include "tests/support/RunGate.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "tests/support/InterceptingServer.h"
+
+namespace tavlon::testsupport {
+
+void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::string_view name,
+                                   std::function<void()> pump) {
+  const char* folder = std::getenv("TAVLON_TEST_GATE");
+  if (folder == nullptr) return;
+  const char* which = std::getenv("TAVLON_TEST_GATE_OPEN");
+  const int heldOpen = which != nullptr ? std::stoi(which) : 1;
+
+  const std::filesystem::path gate(folder);
+  auto opens = std::make_shared<int>(0);
+  auto hook = [gate, heldOpen, opens, pump = std::move(pump)](const InterceptedCall& call) {
+    if (call.kind != automation::InvokeKind::Method || call.member != "Open" ||
+        ++*opens != heldOpen) {
+      return;
+    }
+    std::ofstream(gate / "held").close();
+    while (!std::filesystem::exists(gate / "release")) {
+      pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  automation::ServerFactory inner = registry.Register(name, nullptr);
+  if (!inner) throw std::logic_error("no server to gate is registered under " + std::string(name));
+  registry.Register(name, Intercept(std::move(inner), std::move(hook)));
+}
+
+}  // namespace tavlon::testsupport
