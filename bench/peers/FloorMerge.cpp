@@ -4,8 +4,8 @@
 
 #include "bench/server/BulkMerge.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
-#include "spreadsheet/libreoffice/Session.h"
-#include "spreadsheet/libreoffice/UnoRuntime.h"
+#include "spreadsheet/libreoffice/session/Session.h"
+#include "spreadsheet/libreoffice/uno/UnoRuntime.h"
 
 namespace tavlon::bench {
 
@@ -17,7 +17,7 @@ void FloorMerge(const std::vector<std::filesystem::path>& inputs,
                 const std::filesystem::path& output) {
   LocalContext();
   // Started and connected inside the measurement, as tavlon-merge starts its office.
-  Session session(ServerOptions{});
+  Session session(SessionOptions{});
   session.Require();
   const Reference<css::lang::XComponent> result = BulkMerge(session.Loader(), inputs);
   SaveDocument(result, output.string(), kFormatCsv);

@@ -14,8 +14,8 @@
 #include <com/sun/star/util/XCloseable.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
-#include "spreadsheet/libreoffice/UnoProperties.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoProperties.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::bench {
 namespace {

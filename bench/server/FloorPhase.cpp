@@ -8,8 +8,8 @@
 #include "bench/server/Phases.h"
 #include "bench/server/ProcessStats.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
-#include "spreadsheet/libreoffice/Session.h"
-#include "spreadsheet/libreoffice/UnoRuntime.h"
+#include "spreadsheet/libreoffice/session/Session.h"
+#include "spreadsheet/libreoffice/uno/UnoRuntime.h"
 
 namespace tavlon::bench {
 
@@ -20,7 +20,7 @@ using namespace tavlon::libreoffice;
 PhaseResult RunFloorPhase(const std::vector<std::filesystem::path>& inputs,
                           const std::filesystem::path& outputFolder) {
   LocalContext();
-  Session session(ServerOptions{});
+  Session session(SessionOptions{});
   session.Require();  // the connection, outside the timing
 
   auto start = std::chrono::steady_clock::now();

@@ -8,7 +8,8 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
+#include "spreadsheet/model/CellErrors.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -18,42 +19,40 @@ using css::uno::UNO_QUERY_THROW;
 
 struct ErrorName {
   std::uint16_t office;  // css::sheet::FormulaError
-  std::int32_t excel;    // Excel's xlErr number
+  std::int32_t excel;    // Excel's error number (cellerror)
   const char* formula;
 };
 
 // The office's Excel 97 filter writes a formula of an error constant as #N/A. Where a
 // plain calculation gives the error in both the office and Excel, that formula is used
 // instead, so that the error survives an .xls file; the others stay constants.
-constexpr std::int32_t kErrorBase = static_cast<std::int32_t>(0x800A0000);
 constexpr std::array<ErrorName, 7> kErrors = {{
-    {521, 2000, "=#NULL!"},
-    {532, 2007, "=1/0"},
-    {519, 2015, "=\"a\"+1"},
-    {524, 2023, "=#REF!"},
-    {525, 2029, "=#NAME?"},
-    {503, 2036, "=10^400"},
-    {32767, 2042, "=NA()"},
+    {521, spreadsheet::cellerror::kNull, "=#NULL!"},
+    {532, spreadsheet::cellerror::kDiv0, "=1/0"},
+    {519, spreadsheet::cellerror::kValue, "=\"a\"+1"},
+    {524, spreadsheet::cellerror::kRef, "=#REF!"},
+    {525, spreadsheet::cellerror::kName, "=#NAME?"},
+    {503, spreadsheet::cellerror::kNum, "=10^400"},
+    {32767, spreadsheet::cellerror::kNA, "=NA()"},
 }};
 
 }  // namespace
 
 automation::ErrorCode ErrorFromOffice(std::uint16_t officeError) {
   for (const ErrorName& name : kErrors) {
-    if (name.office == officeError) return {kErrorBase | name.excel};
+    if (name.office == officeError) return spreadsheet::CellError(name.excel);
   }
-  return {kErrorBase | 2015};
+  return spreadsheet::CellError(spreadsheet::cellerror::kValue);
 }
 
-bool IsCellError(automation::ErrorCode error) {
-  return std::any_of(kErrors.begin(), kErrors.end(), [&](const ErrorName& name) {
-    return (kErrorBase | name.excel) == error.scode;
-  });
+bool OfficeMayReformat(const CellContent& content) {
+  return content.Kind() == automation::VariantKind::String ||
+         content.Kind() == automation::VariantKind::Error;
 }
 
 rtl::OUString ErrorFormula(automation::ErrorCode error) {
   for (const ErrorName& name : kErrors) {
-    if ((kErrorBase | name.excel) == error.scode)
+    if (spreadsheet::CellError(name.excel) == error)
       return rtl::OUString::createFromAscii(name.formula);
   }
   return "=#VALUE!";

@@ -7,17 +7,22 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <rtl/ustring.hxx>
 
-#include "spreadsheet/libreoffice/SheetStore.h"
+#include "spreadsheet/model/SheetStore.h"
 
 namespace tavlon::libreoffice {
+
+using spreadsheet::CellArea;
+using spreadsheet::CellContent;
 
 // Excel's error value for an error of an office cell (css::sheet::FormulaError numbers).
 // Errors that Excel has no word for become #VALUE!.
 automation::ErrorCode ErrorFromOffice(std::uint16_t officeError);
 
-// True for the seven error values a cell can hold (#NULL!, #DIV/0!, #VALUE!, #REF!, #NAME?,
-// #NUM!, #N/A).
-bool IsCellError(automation::ErrorCode error);
+// Whether the office may change a cell's format when `content` is written into it: it gives
+// a text that would read as a number or a formula the text format "@", and an error formula
+// a format of its result. The stores put the cell's format back after such a write, so that
+// a format stays as it was set.
+bool OfficeMayReformat(const CellContent& content);
 
 // The formula that makes a cell hold `error`. REQUIRES: IsCellError(error).
 rtl::OUString ErrorFormula(automation::ErrorCode error);

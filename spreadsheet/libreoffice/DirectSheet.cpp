@@ -1,3 +1,5 @@
+#include "spreadsheet/libreoffice/DirectSheet.h"
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
@@ -5,8 +7,7 @@
 #include <com/sun/star/text/XText.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
-#include "spreadsheet/libreoffice/SheetStore.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -14,8 +15,11 @@ namespace {
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
+using spreadsheet::CellArea;
+using spreadsheet::CellContent;
+
 // Every access is a remote call on the cell; nothing is kept between calls.
-class DirectSheet : public SheetStore {
+class DirectSheet : public spreadsheet::SheetStore {
  public:
   explicit DirectSheet(Reference<css::sheet::XSpreadsheet> sheet) : sheet_(std::move(sheet)) {}
 
@@ -57,6 +61,9 @@ class DirectSheet : public SheetStore {
       case automation::VariantKind::Double:
         cell->setValue(content.Double());
         break;
+      case automation::VariantKind::Boolean:
+        cell->setValue(content.Boolean() ? 1.0 : 0.0);
+        break;
       case automation::VariantKind::String:
         // The cell's text is taken as it is, never read as a number or a formula.
         Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(content.String()));
@@ -78,7 +85,8 @@ class DirectSheet : public SheetStore {
 
 }  // namespace
 
-std::unique_ptr<SheetStore> MakeDirectSheet(Reference<css::sheet::XSpreadsheet> sheet) {
+std::unique_ptr<spreadsheet::SheetStore> MakeDirectSheet(
+    Reference<css::sheet::XSpreadsheet> sheet) {
   return std::make_unique<DirectSheet>(std::move(sheet));
 }
 

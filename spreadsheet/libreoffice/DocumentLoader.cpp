@@ -27,10 +27,10 @@
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
 
-#include "spreadsheet/libreoffice/Book.h"
-#include "spreadsheet/libreoffice/Session.h"
-#include "spreadsheet/libreoffice/UnoProperties.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/session/Session.h"
+#include "spreadsheet/libreoffice/uno/UnoProperties.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
+#include "spreadsheet/model/ServerErrors.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -39,6 +39,8 @@ using css::uno::Any;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
+using spreadsheet::Fail;
+using spreadsheet::Quoted;
 namespace fs = std::filesystem;
 
 // Answers every question of the office during a load by aborting it, and remembers what
@@ -121,17 +123,12 @@ void CloseQuietly(const Reference<css::lang::XComponent>& document) {
 
 }  // namespace
 
-std::shared_ptr<Book> AddBook(Session& session) {
-  Reference<css::lang::XComponent> document = session.Loader()->loadComponentFromURL(
-      "private:factory/scalc", "_blank", 0, Properties({Property("Hidden", Any(true))}));
-  auto book =
-      std::make_shared<Book>(session, document, "Book" + std::to_string(session.NextBookNumber()));
-  session.Track(book);
-  return book;
+Reference<css::lang::XComponent> NewSpreadsheet(Session& session) {
+  return session.Loader()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
+                                                Properties({Property("Hidden", Any(true))}));
 }
 
-std::shared_ptr<Book> OpenBook(Session& session, const std::string& path) {
-  fs::path source = fs::absolute(fs::path(path));
+Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::path& source) {
   CheckSource(source);
   rtl::Reference<RefusingHandler> handler(new RefusingHandler);
   std::vector<css::beans::PropertyValue> properties = {
@@ -173,9 +170,7 @@ std::shared_ptr<Book> OpenBook(Session& session, const std::string& path) {
   // in memory, as a workbook opened read-only in Excel does.
   Reference<css::beans::XPropertySet>(document, UNO_QUERY_THROW)
       ->setPropertyValue("IsChangeReadOnlyEnabled", Any(true));
-  auto book = std::make_shared<Book>(session, document, source.filename().string());
-  session.Track(book);
-  return book;
+  return document;
 }
 
 }  // namespace tavlon::libreoffice

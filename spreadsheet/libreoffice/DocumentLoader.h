@@ -1,21 +1,23 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include <filesystem>
+
+#include <com/sun/star/lang/XComponent.hpp>
 
 namespace tavlon::libreoffice {
 
-class Book;
 class Session;
 
-// A new, empty spreadsheet with one sheet, named "Book<n>".
+// A new, empty spreadsheet document with one sheet, hidden.
 // REQUIRES: session.Require() has succeeded.
-std::shared_ptr<Book> AddBook(Session& session);
+css::uno::Reference<css::lang::XComponent> NewSpreadsheet(Session& session);
 
-// Opens the spreadsheet at `path` hidden, read-only, with macros never run and every
-// question of the office refused, so that no dialog ever waits. Throws EOleException,
-// naming the file, when it is missing, a folder, unreadable, not a spreadsheet, protected
-// by a password, or damaged. REQUIRES: session.Require() has succeeded.
-std::shared_ptr<Book> OpenBook(Session& session, const std::string& path);
+// Opens the spreadsheet at `path` (absolute) hidden, read-only, with macros never run and
+// every question of the office refused, so that no dialog ever waits; its cells still take
+// changes in memory. Throws EOleException, naming the file, when it is missing, a folder,
+// unreadable, not a spreadsheet, protected by a password, or damaged.
+// REQUIRES: session.Require() has succeeded.
+css::uno::Reference<css::lang::XComponent> LoadSpreadsheet(Session& session,
+                                                           const std::filesystem::path& path);
 
 }  // namespace tavlon::libreoffice

@@ -15,16 +15,18 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
-#include "spreadsheet/libreoffice/Session.h"
 #include "spreadsheet/libreoffice/SylkFile.h"
-#include "spreadsheet/libreoffice/UnoProperties.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoProperties.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
+#include "spreadsheet/model/ServerErrors.h"
 
 namespace tavlon::libreoffice {
 namespace {
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
+using spreadsheet::Fail;
+using spreadsheet::Quoted;
 namespace fs = std::filesystem;
 
 constexpr std::int32_t kExcel97Rows = 65'536;

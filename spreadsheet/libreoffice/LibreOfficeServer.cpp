@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "spreadsheet/libreoffice/ServerObjects.h"
+#include "spreadsheet/libreoffice/OfficeBackend.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
-#include "spreadsheet/libreoffice/Session.h"
-#include "spreadsheet/libreoffice/UnoRuntime.h"
+#include "spreadsheet/libreoffice/uno/UnoRuntime.h"
+#include "spreadsheet/model/ObjectFactories.h"
 
 namespace tavlon::libreoffice {
 
@@ -13,7 +13,7 @@ automation::DispatchRef CreateLibreOfficeApplication(const ServerOptions& option
   // The local UNO runtime comes first: when it cannot start, no office is worth starting,
   // and the failure is one of creation.
   LocalContext();
-  return MakeApplication(std::make_shared<Session>(options));
+  return spreadsheet::MakeApplication(std::make_shared<OfficeBackend>(options));
 }
 
 void RegisterLibreOfficeServer(automation::ServerRegistry& registry) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <chrono>
-
 #include "merge/automation/Variant.h"
+#include "spreadsheet/libreoffice/session/Session.h"
 
 namespace tavlon::libreoffice {
 
@@ -18,10 +17,7 @@ enum class SheetAccess {
 
 struct ServerOptions {
   SheetAccess sheetAccess = SheetAccess::Cached;
-  // How long the first call waits for the office to accept the connection.
-  std::chrono::milliseconds connectTimeout{90'000};
-  // How long an ending office may take to close by itself before it is killed.
-  std::chrono::milliseconds quitGrace{10'000};
+  SessionOptions session;
 };
 
 // Starts a private office (see RegisterLibreOfficeServer) and returns its application

@@ -18,15 +18,19 @@
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
-#include "spreadsheet/libreoffice/Session.h"
-#include "spreadsheet/libreoffice/SylkFormats.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
+#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/sylk/SylkFormats.h"
 
 namespace tavlon::libreoffice {
 namespace {
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
+using spreadsheet::Fail;
+using spreadsheet::Quoted;
+using sylk::AddSylkFormats;
+using sylk::SylkCellFormats;
 namespace fs = std::filesystem;
 
 // SYLK readers take format codes in English-US syntax ("General", "yyyy/mm/dd"), whatever

@@ -4,15 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include <com/sun/star/util/NumberFormat.hpp>
-
 #include "merge/automation/OleErrors.h"
-#include "spreadsheet/libreoffice/Book.h"
-#include "spreadsheet/libreoffice/CellContent.h"
-#include "spreadsheet/libreoffice/ServerObject.h"
-#include "spreadsheet/libreoffice/ServerObjects.h"
+#include "spreadsheet/model/CellErrors.h"
+#include "spreadsheet/model/ObjectFactories.h"
+#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/model/ServerObject.h"
 
-namespace tavlon::libreoffice {
+namespace tavlon::spreadsheet {
 namespace {
 
 using automation::Argument;
@@ -21,7 +19,6 @@ using automation::InvokeKind;
 using automation::Variant;
 using automation::VariantKind;
 namespace hresult = automation::hresult;
-namespace NumberFormat = css::util::NumberFormat;
 
 bool IsRead(InvokeKind kind) { return kind == InvokeKind::Get || kind == InvokeKind::PropertyGet; }
 
@@ -63,18 +60,18 @@ std::string BoxName(const Box& box) {
   return first + ":" + CellName(box.lastRow, box.lastColumn);
 }
 
-// The office's number format kind that a value written into a cell of the standard format
+// The number format kind that a value written into a cell of the standard format
 // takes, so that it reads back with the same meaning; 0 when the standard format serves.
 std::int16_t KindOfValue(const Variant& value) {
   switch (value.Kind()) {
     case VariantKind::Date: {
       double serial = value.DateValue().serial;
       double day = std::floor(serial);
-      if (serial == day) return NumberFormat::DATE;
-      return day == 0 ? NumberFormat::TIME : NumberFormat::DATETIME;
+      if (serial == day) return formatkind::kDate;
+      return day == 0 ? formatkind::kTime : formatkind::kDateTime;
     }
     case VariantKind::Currency:
-      return NumberFormat::CURRENCY;
+      return formatkind::kCurrency;
     default:
       return 0;
   }
@@ -82,9 +79,9 @@ std::int16_t KindOfValue(const Variant& value) {
 
 class RangeObject : public ServerObject {
  public:
-  RangeObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book, std::int32_t sheet,
+  RangeObject(std::shared_ptr<Backend> backend, std::shared_ptr<Workbook> book, std::int32_t sheet,
               Box box, RangeView view)
-      : ServerObject(std::move(session), "Range", kMembers),
+      : ServerObject(std::move(backend), "Range", kMembers),
         book_(std::move(book)),
         sheet_(sheet),
         box_(box),
@@ -132,7 +129,7 @@ class RangeObject : public ServerObject {
   static constexpr std::array<std::string_view, 7> kMembers = {
       "Rows", "Columns", "Count", "Row", "Column", "NumberFormatLocal", "Value"};
 
-  Sheet& TheSheet() { return book_->SheetAt(sheet_); }
+  Worksheet& TheSheet() { return book_->SheetAt(sheet_); }
 
   // All rows or columns of the range, or the n-th one, counted from the range's first and
   // possibly lying past its end (as in Excel), but never past the sheet's.
@@ -156,7 +153,7 @@ class RangeObject : public ServerObject {
   }
 
   Variant Make(Box box, RangeView view) {
-    return Variant(std::make_shared<RangeObject>(sharedSession(), book_, sheet_, box, view));
+    return Variant(std::make_shared<RangeObject>(sharedBackend(), book_, sheet_, box, view));
   }
 
   Variant Count() const {
@@ -189,8 +186,8 @@ class RangeObject : public ServerObject {
     CellContent content = cells.Content(Row0(), Column0());
     if (content.Kind() != VariantKind::Double) return content;
     std::int16_t kind = book_->Formats().Kind(cells.FormatKey(Row0(), Column0()));
-    if (kind & NumberFormat::LOGICAL) return content.Double() != 0;
-    if (kind & (NumberFormat::DATE | NumberFormat::TIME)) {
+    if (kind & formatkind::kLogical) return content.Double() != 0;
+    if (kind & (formatkind::kDate | formatkind::kTime)) {
       return automation::Date{content.Double()};
     }
     return content;
@@ -238,18 +235,18 @@ class RangeObject : public ServerObject {
   // a cell of the standard format gives it the standard format of its kind, as Excel does.
   void KeepMeaning(const Variant& value) {
     SheetStore& cells = TheSheet().Cells();
-    NumberFormats& formats = book_->Formats();
+    NumberFormatTable& formats = book_->Formats();
     if (value.Kind() == VariantKind::Boolean) {
       std::int32_t key = cells.FormatKey(Row0(), Column0());
-      if (!(formats.Kind(key) & NumberFormat::LOGICAL)) {
-        cells.SetFormatKey(Row0(), Column0(), formats.StandardKey(NumberFormat::LOGICAL));
+      if (!(formats.Kind(key) & formatkind::kLogical)) {
+        cells.SetFormatKey(Row0(), Column0(), formats.StandardKey(formatkind::kLogical));
       }
       return;
     }
     std::int16_t kind = KindOfValue(value);
     if (kind == 0) return;
     std::int32_t key = cells.FormatKey(Row0(), Column0());
-    if (key == formats.StandardKey(NumberFormat::NUMBER)) {
+    if (key == formats.StandardKey(formatkind::kNumber)) {
       cells.SetFormatKey(Row0(), Column0(), formats.StandardKey(kind));
     }
   }
@@ -267,7 +264,7 @@ class RangeObject : public ServerObject {
     TheSheet().Cells().SetFormatKey(Row0(), Column0(), book_->Formats().Key(code));
   }
 
-  std::shared_ptr<Book> book_;
+  std::shared_ptr<Workbook> book_;
   std::int32_t sheet_;
   Box box_;
   RangeView view_;
@@ -275,15 +272,16 @@ class RangeObject : public ServerObject {
 
 class WorksheetObject : public ServerObject {
  public:
-  WorksheetObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book, std::int32_t sheet)
-      : ServerObject(std::move(session), "Worksheet", kMembers),
+  WorksheetObject(std::shared_ptr<Backend> backend, std::shared_ptr<Workbook> book,
+                  std::int32_t sheet)
+      : ServerObject(std::move(backend), "Worksheet", kMembers),
         book_(std::move(book)),
         sheet_(sheet) {}
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
     book_->RequireOpen();
-    Sheet& sheet = book_->SheetAt(sheet_);
+    Worksheet& sheet = book_->SheetAt(sheet_);
     switch (member) {
       case kName:
         if (kind != InvokeKind::Get) Unsupported(member, kind);
@@ -306,13 +304,13 @@ class WorksheetObject : public ServerObject {
   static constexpr std::array<std::string_view, 3> kMembers = {"Name", "UsedRange", "Cells"};
 
   // From the first to the last cell with content; A1 alone for an empty sheet.
-  static Box UsedBox(Sheet& sheet) {
+  static Box UsedBox(Worksheet& sheet) {
     std::optional<CellArea> area = sheet.Cells().ContentArea();
     if (!area) return Box{};
     return Box{area->firstRow + 1, area->firstColumn + 1, area->lastRow + 1, area->lastColumn + 1};
   }
 
-  Variant Cell(Sheet& sheet, std::int32_t row, std::int32_t column) {
+  Variant Cell(Worksheet& sheet, std::int32_t row, std::int32_t column) {
     if (row < 1 || row > sheet.RowLimit() || column < 1 || column > sheet.ColumnLimit()) {
       Fail("Cells(" + std::to_string(row) + ", " + std::to_string(column) +
            ") lies outside the sheet " + Quoted(sheet.Name()) + ", which has rows 1 to " +
@@ -324,18 +322,18 @@ class WorksheetObject : public ServerObject {
 
   Variant Range(Box box) {
     return Variant(
-        std::make_shared<RangeObject>(sharedSession(), book_, sheet_, box, RangeView::Cells));
+        std::make_shared<RangeObject>(sharedBackend(), book_, sheet_, box, RangeView::Cells));
   }
 
-  std::shared_ptr<Book> book_;
+  std::shared_ptr<Workbook> book_;
   std::int32_t sheet_;
 };
 
 }  // namespace
 
-automation::DispatchRef MakeWorksheet(std::shared_ptr<Session> session, std::shared_ptr<Book> book,
-                                      std::int32_t index) {
-  return std::make_shared<WorksheetObject>(std::move(session), std::move(book), index);
+automation::DispatchRef MakeWorksheet(std::shared_ptr<Backend> backend,
+                                      std::shared_ptr<Workbook> book, std::int32_t index) {
+  return std::make_shared<WorksheetObject>(std::move(backend), std::move(book), index);
 }
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::spreadsheet

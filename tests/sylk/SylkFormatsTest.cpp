@@ -1,10 +1,10 @@
 // The number formats added to the office's SYLK output, on texts shaped as the office
 // writes them.
-#include "spreadsheet/libreoffice/SylkFormats.h"
+#include "spreadsheet/sylk/SylkFormats.h"
 
 #include <gtest/gtest.h>
 
-namespace tavlon::libreoffice {
+namespace tavlon::sylk {
 namespace {
 
 TEST(SylkFormats, AddsACodeListAndAFormatRecordBeforeEachFormattedCell) {
@@ -65,4 +65,4 @@ TEST(SylkFormats, ALaterAreaOverridesAnEarlierOneAndCodesAreListedOnce) {
 }
 
 }  // namespace
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::sylk

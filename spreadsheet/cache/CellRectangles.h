@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "spreadsheet/libreoffice/SheetStore.h"
+#include "spreadsheet/model/SheetStore.h"
 
-namespace tavlon::libreoffice {
+namespace tavlon::spreadsheet {
 
 // Gathers runs of cells (one row, consecutive columns) into few rectangles: a run that
 // continues a rectangle of the same columns ending on the row above grows it. Runs must
@@ -47,4 +47,4 @@ class CellRectangles {
   std::vector<CellArea> done_;
 };
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::spreadsheet

@@ -1,11 +1,9 @@
-#include "spreadsheet/libreoffice/ServerObject.h"
-
-#include <com/sun/star/lang/DisposedException.hpp>
+#include "spreadsheet/model/ServerObject.h"
 
 #include "merge/automation/OleErrors.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/model/ServerErrors.h"
 
-namespace tavlon::libreoffice {
+namespace tavlon::spreadsheet {
 namespace {
 
 using automation::EOleException;
@@ -39,14 +37,14 @@ automation::Variant ServerObject::Invoke(automation::DispId id, automation::Invo
     throw EOleException(hresult::kMemberNotFound, std::string(kErrorSource), {});
   }
   std::size_t member = static_cast<std::size_t>(id - 1);
-  session_->Require();
-  // UNO exceptions are not polymorphic: the one kind that matters is caught by its own name.
+  backend_->Require();
   try {
     return Serve(member, kind, args);
-  } catch (const css::lang::DisposedException& error) {
-    session_->FailRemote(Action(member), error, true);
-  } catch (const css::uno::Exception& error) {
-    session_->FailRemote(Action(member), error, false);
+  } catch (const automation::EOleError&) {
+    throw;
+  } catch (...) {
+    backend_->FailForCurrentException(Action(member));
+    throw;
   }
 }
 
@@ -80,4 +78,4 @@ bool BooleanArgument(const automation::Argument& argument) {
   return value.ToInteger() != 0;
 }
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::spreadsheet

@@ -1,4 +1,4 @@
-#include "spreadsheet/libreoffice/UnoRuntime.h"
+#include "spreadsheet/libreoffice/uno/UnoRuntime.h"
 
 #include <mutex>
 
@@ -6,7 +6,7 @@
 #include <rtl/bootstrap.hxx>
 
 #include "merge/automation/OleErrors.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::libreoffice {
 

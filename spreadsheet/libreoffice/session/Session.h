@@ -11,34 +11,39 @@
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
-#include "spreadsheet/libreoffice/OfficeProcess.h"
-#include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/libreoffice/process/OfficeProcess.h"
 
 namespace tavlon::libreoffice {
 
-class Book;
+// How a session connects and ends.
+struct SessionOptions {
+  // How long the first call waits for the office to accept the connection.
+  std::chrono::milliseconds connectTimeout{90'000};
+  // How long an ending office may take to close by itself before it is killed.
+  std::chrono::milliseconds quitGrace{10'000};
+};
 
-// One private office and the connection to it, shared by every object of one application.
-// The office is started at construction; the connection is made by the first Require().
-// The office ends with Quit() or with the destruction of the session (the release of the
-// last object of the application), whichever comes first.
+// One private office and the connection to it. The office is started at construction; the
+// connection is made by the first Require(). The office ends with Quit() or with the
+// destruction of the session, whichever comes first.
 //
 // Used from one thread, the one that created it (see OfficeProcess).
 class Session {
  public:
   // Starts the office. Throws EOleSysError when it cannot be started.
-  explicit Session(const ServerOptions& options);
+  explicit Session(const SessionOptions& options);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
-
-  const ServerOptions& Options() const { return options_; }
 
   // Precondition of every member call. Throws EOleException when the application has quit
   // or the office has ended; connects on the first call, waiting at most the connect
   // timeout. The office's liveness is looked at every few milliseconds, so that calls
   // answered without the office stay cheap.
   void Require();
+
+  // Whether the office is connected and running, and Quit has not been called.
+  bool Serving();
 
   // REQUIRES: Require() has succeeded.
   const css::uno::Reference<css::frame::XComponentLoader>& Loader() const { return loader_; }
@@ -49,19 +54,16 @@ class Session {
   [[noreturn]] void FailRemote(const std::string& action, const css::uno::Exception& error,
                                bool disposed);
 
-  // Keeps track of an open workbook so that ending the office closes it first.
-  void Track(const std::shared_ptr<Book>& book);
-  int NextBookNumber() { return ++booksAdded_; }
-
-  // Closes the open workbooks, asks the office to terminate, kills it after the grace
-  // period, removes its profile. Later calls raise an error. Safe to call twice.
+  // Asks the office to terminate, kills it after the grace period, removes its profile.
+  // Documents still open in it are lost: close them first. Later calls raise an error.
+  // Safe to call twice.
   void Quit();
 
  private:
   void Connect();
   [[noreturn]] void FailEnded(const std::string& doing);
 
-  ServerOptions options_;
+  SessionOptions options_;
   OfficeProcess process_;
   bool connected_ = false;
   bool quit_ = false;
@@ -69,17 +71,9 @@ class Session {
   css::uno::Reference<css::uno::XComponentContext> remote_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
   css::uno::Reference<css::frame::XComponentLoader> loader_;
-  std::vector<std::weak_ptr<Book>> books_;
-  int booksAdded_ = 0;
 };
 
-// The source named in every error of this server.
+// The source named in the errors of a session.
 inline constexpr std::string_view kErrorSource = "LibreOffice Calc";
-
-// Throws EOleException(DISP_E_EXCEPTION) from this server with `description`.
-[[noreturn]] void Fail(const std::string& description);
-
-// A path or name quoted for a message.
-std::string Quoted(std::string_view text);
 
 }  // namespace tavlon::libreoffice

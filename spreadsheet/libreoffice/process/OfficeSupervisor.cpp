@@ -1,4 +1,4 @@
-#include "spreadsheet/libreoffice/OfficeSupervisor.h"
+#include "spreadsheet/libreoffice/process/OfficeSupervisor.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,8 @@
-#include "spreadsheet/libreoffice/SylkFormats.h"
+#include "spreadsheet/sylk/SylkFormats.h"
 
 #include <charconv>
 
-namespace tavlon::libreoffice {
+namespace tavlon::sylk {
 namespace {
 
 // A ";" inside a SYLK field is written twice.
@@ -106,4 +106,4 @@ std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats
   return out;
 }
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::sylk

@@ -1,22 +1,33 @@
-#include "spreadsheet/libreoffice/NumberFormats.h"
+#include "spreadsheet/libreoffice/OfficeNumberFormats.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/util/MalformedNumberFormatException.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/XNumberFormatTypes.hpp>
 
-#include "spreadsheet/libreoffice/Session.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
+#include "spreadsheet/model/ServerErrors.h"
 
 namespace tavlon::libreoffice {
 
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
+using spreadsheet::Fail;
+using spreadsheet::Quoted;
 
-NumberFormats::NumberFormats(Reference<css::util::XNumberFormats> formats, bool memo)
+// The model's kinds are the office's own flags.
+namespace kind = spreadsheet::formatkind;
+namespace NumberFormat = css::util::NumberFormat;
+static_assert(kind::kDate == NumberFormat::DATE && kind::kTime == NumberFormat::TIME &&
+              kind::kDateTime == NumberFormat::DATETIME &&
+              kind::kCurrency == NumberFormat::CURRENCY && kind::kNumber == NumberFormat::NUMBER &&
+              kind::kLogical == NumberFormat::LOGICAL);
+
+OfficeNumberFormats::OfficeNumberFormats(Reference<css::util::XNumberFormats> formats, bool memo)
     : formats_(std::move(formats)), memo_(memo) {}
 
-NumberFormats::Entry NumberFormats::Lookup(std::int32_t key) {
+OfficeNumberFormats::Entry OfficeNumberFormats::Lookup(std::int32_t key) {
   if (memo_) {
     auto found = byKey_.find(key);
     if (found != byKey_.end()) return found->second;
@@ -31,11 +42,11 @@ NumberFormats::Entry NumberFormats::Lookup(std::int32_t key) {
   return entry;
 }
 
-std::string NumberFormats::Code(std::int32_t key) { return Lookup(key).code; }
+std::string OfficeNumberFormats::Code(std::int32_t key) { return Lookup(key).code; }
 
-std::int16_t NumberFormats::Kind(std::int32_t key) { return Lookup(key).kind; }
+std::int16_t OfficeNumberFormats::Kind(std::int32_t key) { return Lookup(key).kind; }
 
-std::int32_t NumberFormats::Key(const std::string& code) {
+std::int32_t OfficeNumberFormats::Key(const std::string& code) {
   if (memo_) {
     auto found = byCode_.find(code);
     if (found != byCode_.end()) return found->second;
@@ -55,7 +66,7 @@ std::int32_t NumberFormats::Key(const std::string& code) {
   return key;
 }
 
-std::int32_t NumberFormats::StandardKey(std::int16_t kind) {
+std::int32_t OfficeNumberFormats::StandardKey(std::int16_t kind) {
   if (memo_) {
     auto found = standardByKind_.find(kind);
     if (found != standardByKind_.end()) return found->second;

@@ -8,14 +8,14 @@
 #include <string_view>
 
 #include "merge/automation/Dispatch.h"
-#include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/model/Workbook.h"
 
-namespace tavlon::libreoffice {
+namespace tavlon::spreadsheet {
 
 // Base of the server's objects. Members are looked up by name ignoring ASCII case (their
-// ids are 1-based positions in the member list). Every call first makes sure the office
-// is there (Session::Require), and a failed remote call becomes an EOleException that
-// says what was being done.
+// ids are 1-based positions in the member list). Every call first makes sure the
+// application can serve (Backend::Require), and a failure of the workbooks' source becomes
+// an EOleException that says what was being done.
 class ServerObject : public automation::Dispatch {
  public:
   automation::DispId GetIDsOfNames(std::string_view name) final;
@@ -23,16 +23,16 @@ class ServerObject : public automation::Dispatch {
                              std::span<const automation::Argument> args) final;
 
  protected:
-  ServerObject(std::shared_ptr<Session> session, std::string_view typeName,
+  ServerObject(std::shared_ptr<Backend> backend, std::string_view typeName,
                std::span<const std::string_view> members)
-      : session_(std::move(session)), typeName_(typeName), members_(members) {}
+      : backend_(std::move(backend)), typeName_(typeName), members_(members) {}
 
   // Serves member `member` (an index into the member list).
   virtual automation::Variant Serve(std::size_t member, automation::InvokeKind kind,
                                     std::span<const automation::Argument> args) = 0;
 
-  Session& session() { return *session_; }
-  const std::shared_ptr<Session>& sharedSession() const { return session_; }
+  Backend& backend() { return *backend_; }
+  const std::shared_ptr<Backend>& sharedBackend() const { return backend_; }
 
   // Throws the error an automation server gives for a kind of call a member does not take.
   [[noreturn]] void Unsupported(std::size_t member, automation::InvokeKind kind) const;
@@ -44,7 +44,7 @@ class ServerObject : public automation::Dispatch {
   // What a failed remote call was doing, for its message.
   std::string Action(std::size_t member) const;
 
-  std::shared_ptr<Session> session_;
+  std::shared_ptr<Backend> backend_;
   std::string_view typeName_;
   std::span<const std::string_view> members_;
 };
@@ -55,4 +55,4 @@ std::int32_t IntegerArgument(const automation::Argument& argument);
 // An argument's value as a truth value (Boolean, or a number: 0 is false).
 bool BooleanArgument(const automation::Argument& argument);
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::spreadsheet

@@ -1,4 +1,4 @@
-#include "spreadsheet/libreoffice/Session.h"
+#include "spreadsheet/libreoffice/session/Session.h"
 
 #include <thread>
 
@@ -8,9 +8,8 @@
 #include <com/sun/star/frame/Desktop.hpp>
 
 #include "merge/automation/OleErrors.h"
-#include "spreadsheet/libreoffice/Book.h"
-#include "spreadsheet/libreoffice/UnoRuntime.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoRuntime.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -25,13 +24,7 @@ constexpr auto kLivenessInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
-void Fail(const std::string& description) {
-  throw EOleException(hresult::kException, std::string(kErrorSource), description);
-}
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-Session::Session(const ServerOptions& options) : options_(options) {}
+Session::Session(const SessionOptions& options) : options_(options) {}
 
 Session::~Session() { Quit(); }
 
@@ -47,6 +40,8 @@ void Session::Require() {
   }
   if (!connected_) Connect();
 }
+
+bool Session::Serving() { return !quit_ && connected_ && process_.Running(); }
 
 void Session::FailEnded(const std::string& doing) {
   // The documents went with the office; nothing more can be done with this application.
@@ -108,30 +103,14 @@ void Session::FailRemote(const std::string& action, const css::uno::Exception& e
     if (!process_.Running()) FailEnded(action);
   }
   std::string reason = ToUtf8(error.Message);
-  Fail("LibreOffice could not " + action + (reason.empty() ? "" : ": " + reason));
-}
-
-void Session::Track(const std::shared_ptr<Book>& book) {
-  std::erase_if(books_, [](const std::weak_ptr<Book>& entry) {
-    auto held = entry.lock();
-    return !held || held->IsClosed();
-  });
-  books_.push_back(book);
+  throw EOleException(hresult::kException, std::string(kErrorSource),
+                      "LibreOffice could not " + action + (reason.empty() ? "" : ": " + reason));
 }
 
 void Session::Quit() {
   if (quit_ && !process_.Running()) return;
   quit_ = true;
   if (connected_ && process_.Running()) {
-    // Closing the documents first leaves the office nothing to object to.
-    for (const std::weak_ptr<Book>& entry : books_) {
-      if (auto book = entry.lock()) {
-        try {
-          book->Close();
-        } catch (const css::uno::Exception&) {
-        }
-      }
-    }
     // terminate() is a remote call that a hung office would never answer: it runs on its
     // own thread while this one waits for the process, and returns once the office is
     // gone, by itself or killed.
@@ -148,7 +127,6 @@ void Session::Quit() {
   } else {
     process_.Stop(std::chrono::milliseconds(0));
   }
-  books_.clear();
   loader_.clear();
   desktop_.clear();
   remote_.clear();

@@ -1,4 +1,4 @@
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 #include <osl/file.hxx>
 

@@ -1,4 +1,4 @@
-#include "spreadsheet/libreoffice/OfficeProcess.h"
+#include "spreadsheet/libreoffice/process/OfficeProcess.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +16,8 @@
 #include <rtl/digest.h>
 
 #include "merge/automation/OleErrors.h"
-#include "spreadsheet/libreoffice/OfficeSupervisor.h"
-#include "spreadsheet/libreoffice/UnoStrings.h"
+#include "spreadsheet/libreoffice/process/OfficeSupervisor.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 extern char** environ;
 

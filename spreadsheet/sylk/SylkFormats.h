@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tavlon::libreoffice {
+namespace tavlon::sylk {
 
 // The number formats of one sheet's cells, by 1-based row and column, as SYLK carries them:
 // a list of format codes (English-US syntax, which SYLK readers expect) and, per cell, the
@@ -41,4 +41,4 @@ class SylkCellFormats {
 // cell that has a format an F record that points at its code.
 std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats);
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::sylk

@@ -3,12 +3,11 @@
 #include <array>
 
 #include "merge/automation/OleErrors.h"
-#include "spreadsheet/libreoffice/Book.h"
-#include "spreadsheet/libreoffice/DocumentLoader.h"
-#include "spreadsheet/libreoffice/ServerObject.h"
-#include "spreadsheet/libreoffice/ServerObjects.h"
+#include "spreadsheet/model/ObjectFactories.h"
+#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/model/ServerObject.h"
 
-namespace tavlon::libreoffice {
+namespace tavlon::spreadsheet {
 namespace {
 
 using automation::Argument;
@@ -20,8 +19,8 @@ bool IsCall(InvokeKind kind) { return kind == InvokeKind::Method || kind == Invo
 
 class WorksheetsObject : public ServerObject {
  public:
-  WorksheetsObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book)
-      : ServerObject(std::move(session), "Worksheets", kMembers), book_(std::move(book)) {}
+  WorksheetsObject(std::shared_ptr<Backend> backend, std::shared_ptr<Workbook> book)
+      : ServerObject(std::move(backend), "Worksheets", kMembers), book_(std::move(book)) {}
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
@@ -32,13 +31,13 @@ class WorksheetsObject : public ServerObject {
 
  private:
   static constexpr std::array<std::string_view, 1> kMembers = {"Count"};
-  std::shared_ptr<Book> book_;
+  std::shared_ptr<Workbook> book_;
 };
 
 class WorkbookObject : public ServerObject {
  public:
-  WorkbookObject(std::shared_ptr<Session> session, std::shared_ptr<Book> book)
-      : ServerObject(std::move(session), "Workbook", kMembers), book_(std::move(book)) {}
+  WorkbookObject(std::shared_ptr<Backend> backend, std::shared_ptr<Workbook> book)
+      : ServerObject(std::move(backend), "Workbook", kMembers), book_(std::move(book)) {}
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
@@ -47,7 +46,7 @@ class WorkbookObject : public ServerObject {
         if (!IsRead(kind)) Unsupported(member, kind);
         book_->RequireOpen();
         if (args.empty())
-          return Variant(std::make_shared<WorksheetsObject>(sharedSession(), book_));
+          return Variant(std::make_shared<WorksheetsObject>(sharedBackend(), book_));
         ExpectArguments(member, args, 1);
         return Worksheet(args[0]);
       case kName:
@@ -86,7 +85,7 @@ class WorkbookObject : public ServerObject {
     if (value.Kind() == automation::VariantKind::String) {
       for (std::int32_t i = 0; i < count; ++i) {
         if (book_->SheetAt(i).Name() == value.String()) {
-          return MakeWorksheet(sharedSession(), book_, i);
+          return MakeWorksheet(sharedBackend(), book_, i);
         }
       }
       Fail("the workbook " + Quoted(book_->Name()) + " has no sheet named " +
@@ -99,27 +98,27 @@ class WorkbookObject : public ServerObject {
                                           std::to_string(index) + " (it has " +
                                           std::to_string(count) + ")");
     }
-    return MakeWorksheet(sharedSession(), book_, index - 1);
+    return MakeWorksheet(sharedBackend(), book_, index - 1);
   }
 
-  std::shared_ptr<Book> book_;
+  std::shared_ptr<Workbook> book_;
 };
 
 class WorkbooksObject : public ServerObject {
  public:
-  explicit WorkbooksObject(std::shared_ptr<Session> session)
-      : ServerObject(std::move(session), "Workbooks", kMembers) {}
+  explicit WorkbooksObject(std::shared_ptr<Backend> backend)
+      : ServerObject(std::move(backend), "Workbooks", kMembers) {}
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
     if (!IsCall(kind)) Unsupported(member, kind);
     if (member == kAdd) {
       ExpectArguments(member, args, 0);
-      return Variant(std::make_shared<WorkbookObject>(sharedSession(), AddBook(session())));
+      return Variant(std::make_shared<WorkbookObject>(sharedBackend(), backend().Add()));
     }
     ExpectArguments(member, args, 1);
-    return Variant(std::make_shared<WorkbookObject>(sharedSession(),
-                                                    OpenBook(session(), args[0].Value().ToText())));
+    return Variant(std::make_shared<WorkbookObject>(sharedBackend(),
+                                                    backend().Open(args[0].Value().ToText())));
   }
 
  private:
@@ -129,8 +128,8 @@ class WorkbooksObject : public ServerObject {
 
 class ApplicationObject : public ServerObject {
  public:
-  explicit ApplicationObject(std::shared_ptr<Session> session)
-      : ServerObject(std::move(session), "Application", kMembers) {}
+  explicit ApplicationObject(std::shared_ptr<Backend> backend)
+      : ServerObject(std::move(backend), "Application", kMembers) {}
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
@@ -138,7 +137,7 @@ class ApplicationObject : public ServerObject {
       case kWorkbooks:
         if (!IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 0);
-        return Variant(std::make_shared<WorkbooksObject>(sharedSession()));
+        return Variant(std::make_shared<WorkbooksObject>(sharedBackend()));
       case kEnableEvents:
         // Nothing of a workbook ever runs here (macros are off at every open), so the
         // setting is only kept.
@@ -153,7 +152,7 @@ class ApplicationObject : public ServerObject {
       case kQuit:
         if (!IsCall(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 0);
-        session().Quit();
+        backend().Quit();
         return {};
     }
     Unsupported(member, kind);
@@ -167,8 +166,8 @@ class ApplicationObject : public ServerObject {
 
 }  // namespace
 
-automation::DispatchRef MakeApplication(std::shared_ptr<Session> session) {
-  return std::make_shared<ApplicationObject>(std::move(session));
+automation::DispatchRef MakeApplication(std::shared_ptr<Backend> backend) {
+  return std::make_shared<ApplicationObject>(std::move(backend));
 }
 
-}  // namespace tavlon::libreoffice
+}  // namespace tavlon::spreadsheet

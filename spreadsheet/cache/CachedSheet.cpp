@@ -1,0 +1,262 @@
+#include "spreadsheet/cache/CachedSheet.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "spreadsheet/cache/CellRectangles.h"
+
+namespace tavlon::spreadsheet {
+namespace {
+
+constexpr std::int32_t kUnknownFormat = -1;
+// One bulk write carries at most this many cells, which bounds the memory of the call.
+constexpr std::int64_t kCellsPerWrite = 65'536;
+
+struct Cell {
+  CellContent content;
+  std::int32_t format = kUnknownFormat;
+  bool contentDirty = false;
+  bool formatDirty = false;
+};
+
+struct Row {
+  std::vector<Cell> cells;
+  bool dirty = false;
+};
+
+bool Holds(const CellArea& area, std::int32_t row, std::int32_t column) {
+  return row >= area.firstRow && row <= area.lastRow && column >= area.firstColumn &&
+         column <= area.lastColumn;
+}
+
+// The local copy of a sheet. Read on first use: the rectangle from A1 to the end of the
+// content, values and formats. Everything outside that rectangle is empty; its formats are
+// kept as the source groups them, and a cell in no group is asked for once and kept.
+// Writes change the copy and are sent by Flush, grouped into rectangles.
+class CachedSheet : public SheetStore {
+ public:
+  CachedSheet(std::unique_ptr<BulkCells> source, std::optional<CellArea> contentArea)
+      : source_(std::move(source)), area_(contentArea) {}
+
+  std::optional<CellArea> ContentArea() override {
+    Load();
+    if (areaStale_) RecomputeArea();
+    return area_;
+  }
+
+  CellContent Content(std::int32_t row, std::int32_t column) override {
+    Load();
+    const Cell* cell = Find(row, column);
+    return cell != nullptr ? cell->content : CellContent();
+  }
+
+  std::int32_t FormatKey(std::int32_t row, std::int32_t column) override {
+    Load();
+    if (const Cell* cell = Find(row, column); cell != nullptr && cell->format != kUnknownFormat) {
+      return cell->format;
+    }
+    for (const auto& [area, key] : formatsBeyond_) {
+      if (Holds(area, row, column)) return key;
+    }
+    std::int32_t key = source_->ReadFormatKey(row, column);
+    At(row, column).format = key;
+    return key;
+  }
+
+  void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
+    Load();
+    if (source_->FormatMayChange(content)) {
+      // The cell's format is sent again after the content, so that it stays as it was.
+      std::int32_t key = FormatKey(row, column);
+      Cell& formatted = At(row, column);
+      formatted.format = key;
+      formatted.formatDirty = true;
+    }
+    Cell& cell = At(row, column);
+    bool wasEmpty = cell.content.IsEmpty();
+    cell.content = content;
+    cell.contentDirty = true;
+    MarkDirty(row);
+    if (!content.IsEmpty()) {
+      Extend(row, column);
+    } else if (!wasEmpty) {
+      areaStale_ = true;
+    }
+  }
+
+  void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
+    Load();
+    Cell& cell = At(row, column);
+    cell.format = key;
+    cell.formatDirty = true;
+    MarkDirty(row);
+  }
+
+  void Flush() override {
+    if (dirtyRows_.empty()) return;
+    std::sort(dirtyRows_.begin(), dirtyRows_.end());
+    // Contents first: the source may give some of them a format of its own choosing (see
+    // FormatMayChange), which the formats sent after them replace.
+    FlushContents();
+    FlushFormats();
+    for (std::int32_t row : dirtyRows_) {
+      Row& entry = rows_[static_cast<std::size_t>(row)];
+      entry.dirty = false;
+      for (Cell& cell : entry.cells) cell.contentDirty = cell.formatDirty = false;
+    }
+    dirtyRows_.clear();
+  }
+
+ private:
+  void Load();
+  void FlushContents();
+  void FlushFormats();
+  void RecomputeArea();
+
+  const Cell* Find(std::int32_t row, std::int32_t column) const {
+    if (static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
+    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    if (static_cast<std::size_t>(column) >= cells.size()) return nullptr;
+    return &cells[static_cast<std::size_t>(column)];
+  }
+
+  Cell& At(std::int32_t row, std::int32_t column) {
+    if (static_cast<std::size_t>(row) >= rows_.size())
+      rows_.resize(static_cast<std::size_t>(row) + 1);
+    std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    if (static_cast<std::size_t>(column) >= cells.size())
+      cells.resize(static_cast<std::size_t>(column) + 1);
+    return cells[static_cast<std::size_t>(column)];
+  }
+
+  void MarkDirty(std::int32_t row) {
+    Row& entry = rows_[static_cast<std::size_t>(row)];
+    if (!entry.dirty) {
+      entry.dirty = true;
+      dirtyRows_.push_back(row);
+    }
+  }
+
+  void Extend(std::int32_t row, std::int32_t column) {
+    if (!area_) {
+      area_ = CellArea{row, column, row, column};
+      return;
+    }
+    area_->firstRow = std::min(area_->firstRow, row);
+    area_->firstColumn = std::min(area_->firstColumn, column);
+    area_->lastRow = std::max(area_->lastRow, row);
+    area_->lastColumn = std::max(area_->lastColumn, column);
+  }
+
+  std::unique_ptr<BulkCells> source_;
+  bool loaded_ = false;
+  std::vector<Row> rows_;
+  std::vector<std::int32_t> dirtyRows_;
+  std::optional<CellArea> area_;
+  bool areaStale_ = false;
+  // The formats of the cells beyond the copied rectangle, as the source groups them.
+  std::vector<std::pair<CellArea, std::int32_t>> formatsBeyond_;
+};
+
+void CachedSheet::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  const std::int32_t lastRow = area_ ? area_->lastRow : -1;
+  const std::int32_t lastColumn = area_ ? area_->lastColumn : -1;
+  if (area_) {
+    rows_.resize(static_cast<std::size_t>(lastRow) + 1);
+    for (Row& row : rows_) row.cells.resize(static_cast<std::size_t>(lastColumn) + 1);
+    source_->ReadContents(CellArea{0, 0, lastRow, lastColumn},
+                          [this](std::int32_t row, std::int32_t column, CellContent content) {
+                            At(row, column).content = std::move(content);
+                          });
+  }
+  // Within the copied rectangle each cell keeps its own format; beyond it the groups are
+  // kept as they come.
+  source_->ReadFormats([&](std::int32_t key, const CellArea& area) {
+    for (std::int32_t r = area.firstRow; r <= std::min(area.lastRow, lastRow); ++r) {
+      for (std::int32_t c = area.firstColumn; c <= std::min(area.lastColumn, lastColumn); ++c) {
+        At(r, c).format = key;
+      }
+    }
+    if (area.lastRow > lastRow || area.lastColumn > lastColumn) {
+      formatsBeyond_.emplace_back(area, key);
+    }
+  });
+}
+
+void CachedSheet::FlushFormats() {
+  std::map<std::int32_t, CellRectangles> byKey;
+  for (std::int32_t r : dirtyRows_) {
+    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)].cells;
+    std::int32_t count = static_cast<std::int32_t>(cells.size());
+    for (std::int32_t c = 0; c < count;) {
+      const Cell& first = cells[static_cast<std::size_t>(c)];
+      if (!first.formatDirty) {
+        ++c;
+        continue;
+      }
+      std::int32_t end = c;
+      while (end + 1 < count && cells[static_cast<std::size_t>(end + 1)].formatDirty &&
+             cells[static_cast<std::size_t>(end + 1)].format == first.format) {
+        ++end;
+      }
+      byKey.try_emplace(first.format, INT64_MAX).first->second.AddRun(r, c, end);
+      c = end + 1;
+    }
+  }
+  if (byKey.empty()) return;
+  std::map<std::int32_t, std::vector<CellArea>> areasByKey;
+  for (auto& [key, gathered] : byKey) areasByKey.emplace(key, gathered.Take());
+  source_->WriteFormats(areasByKey);
+}
+
+void CachedSheet::FlushContents() {
+  CellRectangles gathered(kCellsPerWrite);
+  for (std::int32_t r : dirtyRows_) {
+    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)].cells;
+    std::int32_t count = static_cast<std::int32_t>(cells.size());
+    for (std::int32_t c = 0; c < count;) {
+      if (!cells[static_cast<std::size_t>(c)].contentDirty) {
+        ++c;
+        continue;
+      }
+      std::int32_t end = c;
+      while (end + 1 < count && cells[static_cast<std::size_t>(end + 1)].contentDirty) ++end;
+      gathered.AddRun(r, c, end);
+      c = end + 1;
+    }
+  }
+  for (const CellArea& area : gathered.Take()) {
+    source_->WriteContents(area,
+                           [this](std::int32_t row, std::int32_t column) -> const CellContent& {
+                             return rows_[static_cast<std::size_t>(row)]
+                                 .cells[static_cast<std::size_t>(column)]
+                                 .content;
+                           });
+  }
+}
+
+void CachedSheet::RecomputeArea() {
+  area_.reset();
+  areaStale_ = false;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const std::vector<Cell>& cells = rows_[r].cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (!cells[c].content.IsEmpty()) {
+        Extend(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SheetStore> MakeCachedSheet(std::unique_ptr<BulkCells> source,
+                                            std::optional<CellArea> contentArea) {
+  return std::make_unique<CachedSheet>(std::move(source), contentArea);
+}
+
+}  // namespace tavlon::spreadsheet

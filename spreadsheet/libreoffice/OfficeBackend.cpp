@@ -1,0 +1,70 @@
+#include "spreadsheet/libreoffice/OfficeBackend.h"
+
+#include <filesystem>
+
+#include <com/sun/star/lang/DisposedException.hpp>
+
+#include "spreadsheet/libreoffice/DocumentLoader.h"
+
+namespace tavlon::libreoffice {
+
+OfficeBackend::OfficeBackend(const ServerOptions& options)
+    : options_(options), session_(options.session) {}
+
+OfficeBackend::~OfficeBackend() { Quit(); }
+
+void OfficeBackend::Require() { session_.Require(); }
+
+std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& path) {
+  std::filesystem::path source = std::filesystem::absolute(std::filesystem::path(path));
+  auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(session_, source),
+                                           source.filename().string(), options_.sheetAccess);
+  Track(book);
+  return book;
+}
+
+std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Add() {
+  auto book = std::make_shared<OfficeBook>(
+      NewSpreadsheet(session_), "Book" + std::to_string(++booksAdded_), options_.sheetAccess);
+  Track(book);
+  return book;
+}
+
+void OfficeBackend::Track(const std::shared_ptr<OfficeBook>& book) {
+  std::erase_if(books_, [](const std::weak_ptr<OfficeBook>& entry) {
+    auto held = entry.lock();
+    return !held || held->IsClosed();
+  });
+  books_.push_back(book);
+}
+
+void OfficeBackend::Quit() {
+  // Closing the documents first leaves the office nothing to object to.
+  if (session_.Serving()) {
+    for (const std::weak_ptr<OfficeBook>& entry : books_) {
+      if (auto book = entry.lock()) {
+        try {
+          book->Close();
+        } catch (const css::uno::Exception&) {
+        }
+      }
+    }
+  }
+  books_.clear();
+  session_.Quit();
+}
+
+void OfficeBackend::FailForCurrentException(const std::string& action) {
+  // UNO exceptions are not polymorphic: the one kind that matters is caught by its own name.
+  try {
+    throw;
+  } catch (const css::lang::DisposedException& error) {
+    session_.FailRemote(action, error, true);
+  } catch (const css::uno::Exception& error) {
+    session_.FailRemote(action, error, false);
+  } catch (...) {
+    // Not the office's: the caller passes it on unchanged.
+  }
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+
+#include "spreadsheet/libreoffice/OfficeNumberFormats.h"
+#include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/model/Workbook.h"
+
+namespace tavlon::libreoffice {
+
+// One worksheet of an office document: its name, its bounds and its cells.
+class OfficeSheet : public spreadsheet::Worksheet {
+ public:
+  OfficeSheet(css::uno::Reference<css::sheet::XSpreadsheet> sheet,
+              std::unique_ptr<spreadsheet::SheetStore> store, bool keepName);
+
+  std::string Name() override;
+  spreadsheet::SheetStore& Cells() override { return *store_; }
+  std::int32_t RowLimit() override;
+  std::int32_t ColumnLimit() override;
+
+ private:
+  void ReadLimits();
+
+  css::uno::Reference<css::sheet::XSpreadsheet> sheet_;
+  std::unique_ptr<spreadsheet::SheetStore> store_;
+  bool keepName_;
+  std::string name_;
+  std::int32_t rowLimit_ = 0;
+  std::int32_t columnLimit_ = 0;
+};
+
+// A spreadsheet document open in the office. In the cached mode each sheet's cells are
+// read in bulk on first use, unless the sheet's content spreads too wide to copy; in the
+// direct mode every access is a remote call.
+class OfficeBook : public spreadsheet::Workbook {
+ public:
+  OfficeBook(css::uno::Reference<css::lang::XComponent> document, std::string name,
+             SheetAccess access);
+  ~OfficeBook() override;
+
+  const std::string& Name() const override { return name_; }
+  bool IsClosed() const override { return !document_.is(); }
+  std::int32_t SheetCount() override;
+  OfficeSheet& SheetAt(std::int32_t index) override;
+  spreadsheet::NumberFormatTable& Formats() override { return *formats_; }
+  bool Saved() override;
+  void SetSaved(bool saved) override;
+  void SaveAs(const std::string& path, std::int32_t formatCode) override;
+  void Close() override;
+
+  const css::uno::Reference<css::lang::XComponent>& Document() const { return document_; }
+  // Sends every collected write of every sheet to the office.
+  void Flush();
+
+ private:
+  std::unique_ptr<spreadsheet::SheetStore> MakeStore(
+      const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
+
+  css::uno::Reference<css::lang::XComponent> document_;
+  css::uno::Reference<css::sheet::XSpreadsheetDocument> spreadsheet_;
+  std::string name_;
+  SheetAccess access_;
+  std::unique_ptr<OfficeNumberFormats> formats_;
+  std::vector<std::unique_ptr<OfficeSheet>> sheets_;  // by index, made on first use
+  std::int32_t sheetCount_ = -1;                      // kept in the cached mode
+};
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,205 @@
+#include "spreadsheet/libreoffice/OfficeBulkCells.h"
+
+#include <vector>
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
+
+#include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/uno/UnoStrings.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using automation::VariantKind;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY_THROW;
+using spreadsheet::CellArea;
+
+CellArea AreaOf(const css::table::CellRangeAddress& address) {
+  return CellArea{address.StartRow, address.StartColumn, address.EndRow, address.EndColumn};
+}
+
+class OfficeBulkCells : public spreadsheet::BulkCells {
+ public:
+  OfficeBulkCells(Reference<css::sheet::XSpreadsheet> sheet,
+                  Reference<css::lang::XMultiServiceFactory> document)
+      : sheet_(std::move(sheet)), document_(std::move(document)) {}
+
+  void ReadContents(
+      const CellArea& area,
+      const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
+    Reference<css::table::XCellRange> range = sheet_->getCellRangeByPosition(
+        area.firstColumn, area.firstRow, area.lastColumn, area.lastRow);
+    Reference<css::sheet::XCellRangesQuery> query(range, UNO_QUERY_THROW);
+    Sequence<Sequence<Any>> data =
+        Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->getDataArray();
+
+    // The data array gives an empty text for an empty cell and nothing for an error: only
+    // the cells the office reports as having content take their value from it, and errors
+    // are asked for one by one.
+    std::vector<std::pair<std::int32_t, std::int32_t>> errors;
+    for (const css::table::CellRangeAddress& address :
+         query->queryFormulaCells(css::sheet::FormulaResult::ERROR)->getRangeAddresses()) {
+      for (std::int32_t r = address.StartRow; r <= address.EndRow; ++r) {
+        for (std::int32_t c = address.StartColumn; c <= address.EndColumn; ++c) {
+          errors.emplace_back(r, c);
+        }
+      }
+    }
+    using namespace css::sheet::CellFlags;
+    for (const css::table::CellRangeAddress& address :
+         query->queryContentCells(VALUE | DATETIME | STRING | FORMULA)->getRangeAddresses()) {
+      for (std::int32_t r = address.StartRow; r <= address.EndRow; ++r) {
+        const Sequence<Any>& values = data[r - area.firstRow];
+        for (std::int32_t c = address.StartColumn; c <= address.EndColumn; ++c) {
+          const Any& value = values[c - area.firstColumn];
+          double number = 0;
+          rtl::OUString text;
+          if (value >>= number) {
+            take(r, c, number);
+          } else if (value >>= text) {
+            take(r, c, ToUtf8(text));
+          }
+        }
+      }
+    }
+    for (auto [r, c] : errors) {
+      std::int32_t error = sheet_->getCellByPosition(c, r)->getError();
+      take(r, c, ErrorFromOffice(static_cast<std::uint16_t>(error)));
+    }
+  }
+
+  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>& take) override {
+    // Each group holds the cells of the whole sheet that share all their attributes, the
+    // format among them: a few calls tell the format of every cell.
+    Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(sheet_, UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
+    std::int32_t groupCount = groups->getCount();
+    for (std::int32_t g = 0; g < groupCount; ++g) {
+      Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(g), UNO_QUERY_THROW);
+      std::int32_t key = 0;
+      Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)
+          ->getPropertyValue("NumberFormat") >>= key;
+      for (const css::table::CellRangeAddress& address : group->getRangeAddresses()) {
+        take(key, AreaOf(address));
+      }
+    }
+  }
+
+  std::int32_t ReadFormatKey(std::int32_t row, std::int32_t column) override {
+    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
+                                             UNO_QUERY_THROW);
+    std::int32_t key = 0;
+    cell->getPropertyValue("NumberFormat") >>= key;
+    return key;
+  }
+
+  void WriteContents(
+      const CellArea& area,
+      const std::function<const CellContent&(std::int32_t, std::int32_t)>& content) override {
+    std::vector<std::pair<std::int32_t, std::int32_t>> errorCells;
+    Sequence<Sequence<Any>> data(area.lastRow - area.firstRow + 1);
+    Sequence<Any>* rowOut = data.getArray();
+    for (std::int32_t r = area.firstRow; r <= area.lastRow; ++r, ++rowOut) {
+      *rowOut = Sequence<Any>(area.lastColumn - area.firstColumn + 1);
+      Any* out = rowOut->getArray();
+      for (std::int32_t c = area.firstColumn; c <= area.lastColumn; ++c, ++out) {
+        const CellContent& cell = content(r, c);
+        // In a data array an empty text makes an empty cell (void would make #N/A), and a
+        // text is stored as it is, never read as a number or a formula.
+        switch (cell.Kind()) {
+          case VariantKind::Double:
+            *out <<= cell.Double();
+            break;
+          case VariantKind::Boolean:
+            *out <<= cell.Boolean() ? 1.0 : 0.0;
+            break;
+          case VariantKind::String:
+            *out <<= ToOUString(cell.String());
+            break;
+          default:
+            *out <<= rtl::OUString();
+            if (cell.Kind() == VariantKind::Error) errorCells.emplace_back(r, c);
+        }
+      }
+    }
+    Reference<css::sheet::XCellRangeData>(
+        sheet_->getCellRangeByPosition(area.firstColumn, area.firstRow, area.lastColumn,
+                                       area.lastRow),
+        UNO_QUERY_THROW)
+        ->setDataArray(data);
+    for (auto [r, c] : errorCells) {
+      sheet_->getCellByPosition(c, r)->setFormula(ErrorFormula(content(r, c).Error()));
+    }
+  }
+
+  // The office fits the height of every row a format touches to its texts again, at great
+  // cost (seconds per thousand rows of text) and for nothing: a number format never makes
+  // a row taller. The fitting stays off while the formats go out.
+  void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>& areasByKey) override {
+    Reference<css::beans::XPropertySet> settings(document_, UNO_QUERY_THROW);
+    settings->setPropertyValue("IsAdjustHeightEnabled", Any(false));
+    try {
+      for (const auto& [key, areas] : areasByKey) WriteFormat(key, areas);
+    } catch (...) {
+      settings->setPropertyValue("IsAdjustHeightEnabled", Any(true));
+      throw;
+    }
+    settings->setPropertyValue("IsAdjustHeightEnabled", Any(true));
+  }
+
+  // The office gives a text that would read as a number or a formula the text format "@",
+  // and an error formula a format of its result.
+  bool FormatMayChange(const CellContent& content) const override {
+    return OfficeMayReformat(content);
+  }
+
+ private:
+  void WriteFormat(std::int32_t key, const std::vector<CellArea>& areas) {
+    Reference<css::beans::XPropertySet> target;
+    if (areas.size() == 1) {
+      const CellArea& a = areas.front();
+      target.set(sheet_->getCellRangeByPosition(a.firstColumn, a.firstRow, a.lastColumn, a.lastRow),
+                 UNO_QUERY_THROW);
+    } else {
+      std::int16_t sheetIndex =
+          Reference<css::sheet::XCellRangeAddressable>(sheet_, UNO_QUERY_THROW)
+              ->getRangeAddress()
+              .Sheet;
+      Sequence<css::table::CellRangeAddress> addresses(static_cast<sal_Int32>(areas.size()));
+      css::table::CellRangeAddress* out = addresses.getArray();
+      for (const CellArea& a : areas) {
+        *out++ = {sheetIndex, a.firstColumn, a.firstRow, a.lastColumn, a.lastRow};
+      }
+      Reference<css::sheet::XSheetCellRangeContainer> container(
+          document_->createInstance("com.sun.star.sheet.SheetCellRanges"), UNO_QUERY_THROW);
+      container->addRangeAddresses(addresses, false);
+      target.set(container, UNO_QUERY_THROW);
+    }
+    target->setPropertyValue("NumberFormat", Any(key));
+  }
+
+  Reference<css::sheet::XSpreadsheet> sheet_;
+  Reference<css::lang::XMultiServiceFactory> document_;
+};
+
+}  // namespace
+
+std::unique_ptr<spreadsheet::BulkCells> MakeOfficeBulkCells(
+    Reference<css::sheet::XSpreadsheet> sheet,
+    Reference<css::lang::XMultiServiceFactory> document) {
+  return std::make_unique<OfficeBulkCells>(std::move(sheet), std::move(document));
+}
+
+}  // namespace tavlon::libreoffice

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "merge/automation/Variant.h"
+
+namespace tavlon::spreadsheet {
+
+// Excel's numbers of the seven error values a cell can hold (xlErrNull ... xlErrNA).
+namespace cellerror {
+inline constexpr std::int32_t kNull = 2000;   // #NULL!
+inline constexpr std::int32_t kDiv0 = 2007;   // #DIV/0!
+inline constexpr std::int32_t kValue = 2015;  // #VALUE!
+inline constexpr std::int32_t kRef = 2023;    // #REF!
+inline constexpr std::int32_t kName = 2029;   // #NAME?
+inline constexpr std::int32_t kNum = 2036;    // #NUM!
+inline constexpr std::int32_t kNA = 2042;     // #N/A
+inline constexpr std::array<std::int32_t, 7> kAll = {kNull, kDiv0, kValue, kRef, kName, kNum, kNA};
+}  // namespace cellerror
+
+// The automation error value of Excel's error number `number` (cellerror).
+constexpr automation::ErrorCode CellError(std::int32_t number) {
+  return {static_cast<std::int32_t>(0x800A0000u | static_cast<std::uint32_t>(number))};
+}
+
+// True for the seven error values a cell can hold.
+constexpr bool IsCellError(automation::ErrorCode error) {
+  for (std::int32_t number : cellerror::kAll) {
+    if (CellError(number) == error) return true;
+  }
+  return false;
+}
+
+}  // namespace tavlon::spreadsheet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "merge/automation/Variant.h"
+
+namespace tavlon::spreadsheet {
+
+// A cell's content as a workbook holds it: Empty, Double (numbers, and also dates, which
+// only their format tells apart), Boolean, String, or ErrorCode (Excel's codes).
+using CellContent = automation::Variant;
+
+// A rectangle of cells, 0-based, both ends included.
+struct CellArea {
+  std::int32_t firstRow = 0;
+  std::int32_t firstColumn = 0;
+  std::int32_t lastRow = 0;
+  std::int32_t lastColumn = 0;
+  friend bool operator==(const CellArea&, const CellArea&) = default;
+};
+
+// The cells of one sheet. Every implementation answers every sequence of calls alike,
+// whether it reaches its source on each access or keeps a copy. Rows and columns are 0-based
+// and within the sheet. Failures of the source pass through as its own exceptions (see
+// Backend::FailForCurrentException).
+class SheetStore {
+ public:
+  virtual ~SheetStore() = default;
+
+  // The smallest rectangle holding every cell with content (a value or a formula); nullopt
+  // for a sheet without any. Formats alone never count.
+  virtual std::optional<CellArea> ContentArea() = 0;
+  virtual CellContent Content(std::int32_t row, std::int32_t column) = 0;
+  virtual std::int32_t FormatKey(std::int32_t row, std::int32_t column) = 0;
+  // REQUIRES: `content` is one of the kinds of CellContent, an ErrorCode a known one.
+  // The cell keeps its format.
+  virtual void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) = 0;
+  virtual void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) = 0;
+  // Sends the writes not yet in the source.
+  virtual void Flush() = 0;
+};
+
+}  // namespace tavlon::spreadsheet
