@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 
 #include "merge/IntegerText.h"
+#include "merge/automation/AsciiCase.h"
 
 namespace tavlon::cli {
 namespace {
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // Walks the arguments, handing out option values from "--name=VALUE" or the next argument.
 class ArgumentReader {
@@ -41,7 +35,9 @@ class ArgumentReader {
 
 std::optional<int> FormatIndexForName(const std::string& name) {
   static constexpr std::array<std::string_view, 3> kNames = {"slk", "csv", "xls"};
-  const auto found = std::find(kNames.begin(), kNames.end(), Lowered(name));
+  const auto found = std::ranges::find_if(kNames, [&name](std::string_view known) {
+    return automation::EqualsIgnoringAsciiCase(name, known);
+  });
   if (found == kNames.end()) return std::nullopt;
   return static_cast<int>(found - kNames.begin());
 }

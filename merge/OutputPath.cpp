@@ -1,24 +1,14 @@
 #include "merge/OutputPath.h"
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "merge/automation/AsciiCase.h"
+
 namespace tavlon::merge {
-namespace {
-
-// The extensions are ASCII, so ASCII folding is all the comparison needs; a locale's
-// wider folding would only let look-alike letters from other scripts match.
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](unsigned char x, unsigned char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
@@ -49,8 +39,10 @@ std::optional<std::int32_t> FormatCodeForExtension(const std::string& extension)
       {".csv", kFormatCsv},
       {".xls", kFormatWorkbook},
   }};
+  // The extensions are ASCII, so ASCII folding is all the comparison needs; a locale's
+  // wider folding would only let look-alike letters from other scripts match.
   for (const auto& [known, code] : kFormats) {
-    if (EqualsIgnoringAsciiCase(extension, known)) return code;
+    if (automation::EqualsIgnoringAsciiCase(extension, known)) return code;
   }
   return std::nullopt;
 }
