@@ -1,11 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "merge/IntegerText.h"
-#include "merge/automation/AsciiCase.h"
 
 namespace tavlon::cli {
 namespace {
@@ -33,13 +30,13 @@ class ArgumentReader {
 
 }  // namespace
 
-std::optional<int> FormatIndexForName(const std::string& name) {
-  static constexpr std::array<std::string_view, 3> kNames = {"slk", "csv", "xls"};
-  const auto found = std::ranges::find_if(kNames, [&name](std::string_view known) {
-    return automation::EqualsIgnoringAsciiCase(name, known);
-  });
-  if (found == kNames.end()) return std::nullopt;
-  return static_cast<int>(found - kNames.begin());
+std::string FormatChoices(std::string_view merge::OutputFormat::*column) {
+  std::string choices;
+  for (std::size_t i = 0; i < merge::kOutputFormats.size(); ++i) {
+    if (i > 0) choices += i + 1 < merge::kOutputFormats.size() ? ", " : " or ";
+    choices += merge::kOutputFormats[i].*column;
+  }
+  return choices;
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -78,10 +75,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::optional<std::string> value = reader.Value(inlineValue);
     if (!value) return UsageError{name + " needs a value"};
     if (name == "--format") {
-      request.formatIndex = FormatIndexForName(*value);
-      if (!request.formatIndex) {
-        return UsageError{"--format: expected slk, csv or xls, not \"" + *value + "\""};
+      const merge::OutputFormat* format = merge::FindOutputFormatByName(*value);
+      if (format == nullptr) {
+        return UsageError{"--format: expected " + FormatChoices(&merge::OutputFormat::name) +
+                          ", not \"" + *value + "\""};
       }
+      request.formatIndex = format->radioItem;
     } else if (name == "--output") {
       if (value->empty()) return UsageError{"--output needs a file name"};
       request.output = *value;
