@@ -1,20 +1,11 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
-#include <string_view>
 
 #include "merge/IntegerText.h"
 
 namespace tavlon::cli {
 namespace {
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // Walks the arguments, handing out option values from "--name=VALUE" or the next argument.
 class ArgumentReader {
@@ -39,11 +30,13 @@ class ArgumentReader {
 
 }  // namespace
 
-std::optional<int> FormatIndexForName(const std::string& name) {
-  static constexpr std::array<std::string_view, 3> kNames = {"slk", "csv", "xls"};
-  const auto found = std::find(kNames.begin(), kNames.end(), Lowered(name));
-  if (found == kNames.end()) return std::nullopt;
-  return static_cast<int>(found - kNames.begin());
+std::string FormatChoices(std::string_view merge::OutputFormat::*column) {
+  std::string choices;
+  for (std::size_t i = 0; i < merge::kOutputFormats.size(); ++i) {
+    if (i > 0) choices += i + 1 < merge::kOutputFormats.size() ? ", " : " or ";
+    choices += merge::kOutputFormats[i].*column;
+  }
+  return choices;
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -82,10 +75,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::optional<std::string> value = reader.Value(inlineValue);
     if (!value) return UsageError{name + " needs a value"};
     if (name == "--format") {
-      request.formatIndex = FormatIndexForName(*value);
-      if (!request.formatIndex) {
-        return UsageError{"--format: expected slk, csv or xls, not \"" + *value + "\""};
+      const merge::OutputFormat* format = merge::FindOutputFormatByName(*value);
+      if (format == nullptr) {
+        return UsageError{"--format: expected " + FormatChoices(&merge::OutputFormat::name) +
+                          ", not \"" + *value + "\""};
       }
+      request.formatIndex = format->radioItem;
     } else if (name == "--output") {
       if (value->empty()) return UsageError{"--output needs a file name"};
       request.output = *value;

@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "merge/OutputFormats.h"
 
 namespace tavlon::cli {
 
 // What the user asked tavlon-merge to do, as written; nothing here has looked at a file.
 struct MergeRequest {
-  std::optional<int> formatIndex;  // 0 SYLK, 1 CSV, 2 XLS when --format was given
+  std::optional<int> formatIndex;  // the named format's radio item when --format was given
   std::int32_t skipFirst = 0;
   std::int32_t skipLast = 0;
   std::optional<std::string> output;  // --output, unchanged
@@ -34,7 +37,8 @@ using ParsedCommandLine = std::variant<MergeRequest, HelpRequest, UsageError>;
 // (or "-h") anywhere before "--" asks for the help text whatever else is there.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// 0, 1, 2 for "slk", "csv", "xls" (ignoring ASCII case); nothing for any other text.
-std::optional<int> FormatIndexForName(const std::string& name);
+// One column of every output format, in row order, as the choices a message offers:
+// "slk, csv or xls" for &merge::OutputFormat::name.
+std::string FormatChoices(std::string_view merge::OutputFormat::*column);
 
 }  // namespace tavlon::cli

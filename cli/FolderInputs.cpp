@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <system_error>
+
+#include "merge/automation/AsciiCase.h"
 
 namespace tavlon::cli {
 
@@ -12,12 +13,12 @@ bool IsSpreadsheetFileName(const std::string& fileName) {
   if (fileName.starts_with("~$")) return false;
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
-  std::string extension = fileName.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string_view extension = std::string_view(fileName).substr(dot + 1);
   static constexpr std::array<std::string_view, 6> kExtensions = {"xls", "xlsx", "xlsm",
                                                                   "ods", "csv",  "slk"};
-  return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+  return std::ranges::any_of(kExtensions, [extension](std::string_view known) {
+    return automation::EqualsIgnoringAsciiCase(extension, known);
+  });
 }
 
 std::vector<std::filesystem::path> SpreadsheetFilesIn(const std::filesystem::path& folder) {

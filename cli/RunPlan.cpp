@@ -52,25 +52,25 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
 
 std::variant<int, PlanError> ChooseFormat(const MergeRequest& request) {
   if (!request.output) return request.formatIndex.value_or(0);
-  const std::string extension = fs::path(*request.output).extension().string();
-  const std::optional<int> named =
-      extension.empty() ? std::nullopt : FormatIndexForName(extension.substr(1));
-  if (!named) {
-    return PlanError{ExitStatus::kUsage,
-                     "--output must end in .slk, .csv or .xls: " + Quoted(*request.output)};
+  const merge::OutputFormat* named =
+      merge::FindOutputFormatByExtension(fs::path(*request.output).extension().string());
+  if (named == nullptr) {
+    return PlanError{ExitStatus::kUsage, "--output must end in " +
+                                             FormatChoices(&merge::OutputFormat::extension) + ": " +
+                                             Quoted(*request.output)};
   }
-  if (request.formatIndex && *request.formatIndex != *named) {
+  if (request.formatIndex && *request.formatIndex != named->radioItem) {
     return PlanError{ExitStatus::kUsage,
                      "--format and the extension of --output name different formats"};
   }
-  return *named;
+  return named->radioItem;
 }
 
 // Leaves the output file out of what the folders gave. The default output lies in the
 // first workbook's folder, so leaving out the first workbook may move it: repeat until
 // the first workbook stays. Empty when no workbook is left.
 fs::path SettleOutput(const MergeRequest& request, int formatIndex, std::vector<Input>& inputs) {
-  static const char* const kExtensions[] = {"slk", "csv", "xls"};
+  const std::string defaultName(merge::OutputFormatForRadioItem(formatIndex).defaultFileName);
   const auto leaveOut = [&inputs](const fs::path& output) {
     std::erase_if(inputs, [&output](const Input& input) {
       return input.fromFolder && SameFile(input.path, output);
@@ -83,8 +83,7 @@ fs::path SettleOutput(const MergeRequest& request, int formatIndex, std::vector<
   }
   while (!inputs.empty()) {
     const fs::path first = inputs.front().path;
-    const fs::path output =
-        first.parent_path() / (std::string("tavlon.") + kExtensions[formatIndex]);
+    const fs::path output = first.parent_path() / defaultName;
     leaveOut(output);
     if (!inputs.empty() && inputs.front().path == first) return output;
   }

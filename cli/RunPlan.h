@@ -13,7 +13,7 @@ namespace tavlon::cli {
 struct RunPlan {
   std::vector<std::string> files;  // the workbooks, in the order they are merged
   std::string outputPath;
-  int formatIndex = 0;  // 0 SYLK, 1 CSV, 2 XLS: the format the output path's extension names
+  int formatIndex = 0;  // radio item of the format the output path's extension names
 };
 
 // Why a request cannot run: kUsage or kOutputExists, and a one-line message.
@@ -24,9 +24,10 @@ struct PlanError {
 
 // Makes the plan for `request`, relative paths read against the current folder:
 // - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h);
-// - the output is --output, else "tavlon.<ext>" in the first workbook's folder;
-// - --output's extension must be .slk, .csv or .xls (ignoring case) and decides the
-//   format; a --format that names another one is a usage error;
+// - the output is --output, else the format's default file name (merge/OutputFormats.h)
+//   in the first workbook's folder;
+// - --output's extension must be an output format's (ignoring ASCII case) and decides
+//   the format; a --format that names another one is a usage error;
 // - the output file is never taken from a folder, and naming it as an input is a usage
 //   error (the save would overwrite a workbook just read);
 // - the output must not be a folder, and its folder must exist;

@@ -1,9 +1,9 @@
 // Output saving: the output's path and format, and the save dialog when that file exists.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "merge/MergeEngine.h"
+#include "merge/OutputFormats.h"
 #include "merge/OutputPath.h"
 #include "merge/automation/Argument.h"
 
@@ -16,16 +16,15 @@ void MergeEngine::FinishOutput() {
   if (options_.OutputPath) {
     path = *options_.OutputPath;
   } else {
-    const int itemIndex = host_.OutputFormatIndex();
-    const std::string extension = DefaultExtension(itemIndex);
-    path = JoinPath(host_.File(0).Folder, kOutputBaseName + extension);
+    const OutputFormat& chosen = OutputFormatForRadioItem(host_.OutputFormatIndex());
+    path = JoinPath(host_.File(0).Folder, std::string(chosen.defaultFileName));
     if (FileExists(path)) {
       SaveDialogSettings dialog;
       dialog.Title = path + kExistsTitleSuffix;
       dialog.FileName = path;
-      dialog.DefaultExt = extension;
-      dialog.Filter = kSaveDialogFilter;
-      dialog.FilterIndex = itemIndex + 1;
+      dialog.DefaultExt = chosen.extension.substr(1);  // the dialog's default has no dot
+      dialog.Filter = SaveDialogFilter();
+      dialog.FilterIndex = chosen.radioItem + 1;
       if (!dialogs_.ExecuteSaveDialog(dialog)) {
         dialogs_.ShowMessage(kNotSavedMessage);
         return;
@@ -36,13 +35,13 @@ void MergeEngine::FinishOutput() {
     }
   }
 
-  const std::optional<std::int32_t> code = FormatCodeForExtension(PathExtension(path));
-  if (!code) {
+  const OutputFormat* saved = FindOutputFormatByExtension(PathExtension(path));
+  if (saved == nullptr) {
     // Saying so: a run that ends without its file must not look like a success.
     dialogs_.ShowMessage(kNotSavedMessage);
     return;
   }
-  std::int32_t format = *code;
+  std::int32_t format = saved->saveAsCode;
   state_.OutBook.Call("SaveAs", {ByRef(path), ByRef(format)});
 }
 

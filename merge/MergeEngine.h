@@ -56,8 +56,9 @@ class MergeEngine {
 
   // Saves state.OutBook beside the first listed file, asking for a name through the save
   // dialog only when that file exists (or at OutputPath, without a dialog). When the
-  // dialog is cancelled, or the final name's extension is none of .slk, .csv, .xls,
-  // tells the user that nothing was saved and returns normally. A refused SaveAs raises.
+  // dialog is cancelled, or the final name's extension is none of the output formats'
+  // (OutputFormats.h), tells the user that nothing was saved and returns normally. A
+  // refused SaveAs raises.
   void FinishOutput();
 
  private:

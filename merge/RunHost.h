@@ -21,7 +21,7 @@ class RunHost {
   // REQUIRES: 0 <= index < FileCount().
   virtual FileRow File(int index) const = 0;
 
-  // 0 SYLK, 1 CSV, 2 XLS.
+  // The radio item of one of kOutputFormats (OutputFormats.h).
   virtual int OutputFormatIndex() const = 0;
 
   // Asks the application to end. Returns at once; the end takes effect once control is

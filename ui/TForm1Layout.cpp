@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include "merge/OutputFormats.h"
 #include "ui/FieldEdit.h"
 #include "ui/GapLabel.h"
 #include "ui/LinkLabel.h"
@@ -42,6 +43,16 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
   auto* panel = Place(new QFrame(parent), name, 0, 0, 309, 276);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   return panel;
+}
+
+// The format radio group's items: one per output format, in radio item order.
+QStringList OutputFormatLabels() {
+  QStringList labels;
+  for (const merge::OutputFormat& format : merge::kOutputFormats) {
+    labels.append(
+        QString::fromUtf8(format.label.data(), static_cast<qsizetype>(format.label.size())));
+  }
+  return labels;
 }
 
 QProgressBar* MakeBar(QWidget* parent) {
@@ -113,11 +124,8 @@ void TForm1::CreateFilePanel() {
   Button3 = Place(new QPushButton(QStringLiteral("開　始"), Panel2), "Button3", 4, 6, 216, 45);
   Button3->setEnabled(false);
 
-  RadioGroup1 =
-      Place(new RadioGroup(QStringLiteral("出力形式"),
-                           {QStringLiteral("SYLK"), QStringLiteral("CSV"), QStringLiteral("XLS")},
-                           Panel2),
-            "RadioGroup1", 225, 5, 71, 58);
+  RadioGroup1 = Place(new RadioGroup(QStringLiteral("出力形式"), OutputFormatLabels(), Panel2),
+                      "RadioGroup1", 225, 5, 71, 58);
 
   StaticText1 = Place(new QLabel(QStringLiteral("ここにファイルをドラッグ"), Panel2), "StaticText1",
                       80, 184, 164, 20);

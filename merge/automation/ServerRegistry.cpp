@@ -1,20 +1,15 @@
 #include "merge/automation/ServerRegistry.h"
 
-#include <algorithm>
-#include <cctype>
+#include <utility>
 
+#include "merge/automation/AsciiCase.h"
 #include "merge/automation/OleErrors.h"
 
 namespace tavlon::automation {
 namespace {
 
 // Automation names are case-insensitive; the registry keys them by their lower-case form.
-std::string Key(std::string_view name) {
-  std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return key;
-}
+std::string Key(std::string_view name) { return AsciiLower(name); }
 
 }  // namespace
 

@@ -106,6 +106,24 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
   }
 }
 
+TEST(CommandLine, AnUnknownFormatIsAnsweredWithTheNamesTaken) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  static const Case kCases[] = {
+      {{"--format", "xlsx", "a"}, "--format: expected slk, csv or xls, not \"xlsx\""},
+      {{"--format=", "a"}, "--format: expected slk, csv or xls, not \"\""},
+      {{"--format", ".CSV", "a"}, "--format: expected slk, csv or xls, not \".CSV\""},
+  };
+  for (const Case& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr) << Joined(c.arguments);
+    EXPECT_EQ(error->message, c.message) << Joined(c.arguments);
+  }
+}
+
 TEST(CommandLine, HelpWinsOverEverythingElse) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--help"}, {"a", "-h"}, {"--frobnicate", "--help"}}) {

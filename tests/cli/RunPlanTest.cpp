@@ -146,6 +146,18 @@ TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
   }
 }
 
+TEST_F(RunPlanTest, AnOutputOfNoFormatIsAnsweredWithTheExtensionsTaken) {
+  temp_.Write("a.xls");
+  for (const char* output : {"out.txt", "out", "out.", ".slk", "out.ｃｓｖ"}) {
+    MergeRequest request = Request({In("a.xls")});
+    request.output = In(output);
+    const PlanError error = ErrorOrFail(request);
+    EXPECT_EQ(error.status, ExitStatus::kUsage) << output;
+    EXPECT_EQ(error.message, "--output must end in .slk, .csv or .xls: \"" + In(output) + "\"")
+        << output;
+  }
+}
+
 TEST_F(RunPlanTest, AnExistingDefaultOutputNeedsForceButANamedOneIsReplaced) {
   temp_.Write("a.xls");
   temp_.Write("tavlon.slk");

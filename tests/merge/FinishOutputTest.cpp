@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
-#include "merge/OutputPath.h"
 #include "tests/merge/MergeHarness.h"
 
 namespace tavlon::merge::testing {
@@ -67,8 +68,8 @@ TEST(FinishOutput, OnlyTheFirstRowsFolderCounts) {
 }
 
 TEST(FinishOutput, AnExistingFileBringsUpTheDialogSetForTheChosenFormat) {
-  for (int itemIndex : {0, 1, 2}) {
-    const std::string extension = DefaultExtension(itemIndex);
+  for (const auto& [itemIndex, extension] :
+       {std::pair<int, std::string>{0, "slk"}, {1, "csv"}, {2, "xls"}}) {
     SCOPED_TRACE(extension);
     SaveHarness h;
     h.host.SetOutputFormatIndex(itemIndex);
@@ -99,6 +100,9 @@ TEST(FinishOutput, ACancelledDialogSavesNothingAndSaysSo) {
   EXPECT_TRUE(h.excel.Calls().empty());
 }
 
+// The default output of each format item: the file that brings up the dialog.
+const char* const kDefaultNames[] = {"tavlon.slk", "tavlon.csv", "tavlon.xls"};
+
 // The name confirmed in the dialog, judged by its extension alone.
 struct ChosenNameCase {
   const char* name;
@@ -123,7 +127,7 @@ TEST(FinishOutput, TheNameChosenInTheDialogSelectsTheFormatByItsExtension) {
     SCOPED_TRACE(c.name);
     SaveHarness h;
     h.host.SetOutputFormatIndex(c.itemIndex);
-    h.folder.MakeFile("tavlon." + DefaultExtension(c.itemIndex));
+    h.folder.MakeFile(kDefaultNames[c.itemIndex]);
     h.folder.MakeFile("a.xls");
     const std::string chosen = h.ListedPath(c.name);
     h.dialogs.ConfirmWith(chosen);

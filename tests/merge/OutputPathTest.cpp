@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "tests/merge/MergeHarness.h"
 
 namespace tavlon::merge {
@@ -13,14 +11,6 @@ TEST(JoinPath, PutsASeparatorWhateverTheFolderEndsWith) {
   EXPECT_EQ(JoinPath("/data", "a.xls"), "/data/a.xls");
   EXPECT_EQ(JoinPath("/", "a.xls"), "//a.xls");
   EXPECT_EQ(JoinPath("/data/", "a.xls"), "/data//a.xls");
-}
-
-TEST(DefaultExtension, FollowsTheFormatItem) {
-  EXPECT_EQ(DefaultExtension(0), "slk");
-  EXPECT_EQ(DefaultExtension(1), "csv");
-  EXPECT_EQ(DefaultExtension(2), "xls");
-  EXPECT_THROW(DefaultExtension(3), std::out_of_range);
-  EXPECT_THROW(DefaultExtension(-1), std::out_of_range);
 }
 
 TEST(PathExtension, IsTheLastDotOnOfTheLastComponent) {
@@ -35,31 +25,6 @@ TEST(PathExtension, IsTheLastDotOnOfTheLastComponent) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PathExtension(c.path), c.extension) << c.path;
-  }
-}
-
-TEST(FormatCodeForExtension, MatchesTheThreeExtensionsIgnoringCase) {
-  struct Case {
-    const char* extension;
-    std::optional<std::int32_t> code;
-  };
-  const Case cases[] = {
-      {".slk", 2},
-      {".SLK", 2},
-      {".Csv", 6},
-      {".csv", 6},
-      {".xls", -4143},
-      {".XLS", -4143},
-      {".txt", std::nullopt},
-      {"", std::nullopt},
-      {".", std::nullopt},
-      {".xlsx", std::nullopt},
-      {"xls", std::nullopt},
-      {".xl", std::nullopt},
-      {".ｘｌｓ", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FormatCodeForExtension(c.extension), c.code) << "\"" << c.extension << "\"";
   }
 }
 
