@@ -101,7 +101,8 @@ TEST(CellConstants, GivesNothingForAFileThatIsNoReadableXls) {
       {"stream ends inside a sheet", Fixture("cut-in-sheet.xls")},
       {"record length runs past the stream", Fixture("record-past-end.xls")},
       {"record longer than BIFF8 allows", Fixture("overlong-record.xls")},
-      {"sheet offset inside a record", Fixture("bad-sheet-offset.xls")},
+      {"sheet offset not at a sheet's start", Fixture("bad-sheet-offset.xls")},
+      {"chart listed as a worksheet", Fixture("chart-listed-as-worksheet.xls")},
       {"BOOLERR shorter than 8 bytes", Fixture("short-boolerr.xls")},
   };
   for (const auto& c : kCases) {

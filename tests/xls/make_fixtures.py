@@ -12,8 +12,10 @@ makes BIFF5 any more. Each file is checked after it is written: the constants th
 expect must be there as BOOLERR records.
 """
 
+import datetime
 import io
 import struct
+import zipfile
 from pathlib import Path
 
 import openpyxl
@@ -156,9 +158,10 @@ def chart_substream(with_boolerr):
     return records
 
 
-def with_charts(stream):
+def with_charts(stream, chart_sheet_type=2):
     """The first sheet gets an embedded chart just before its first constant, and a chart sheet
-    is added between the first and second sheets."""
+    is added between the first and second sheets, its BOUNDSHEET of `chart_sheet_type` (0 lists
+    it as a worksheet)."""
     records = split_records(stream)
     first_boolerr = next(i for i, r in enumerate(records) if r.rid == BOOLERR)
     records[first_boolerr:first_boolerr] = chart_substream(with_boolerr=True)
@@ -166,7 +169,7 @@ def with_charts(stream):
     sheets = [r for r in records if r.rid == BOUNDSHEET]
     chart = chart_substream(with_boolerr=True)
     name = b"Chart1"
-    sheet_record = Record(BOUNDSHEET, struct.pack("<IBBBB", 0, 0, 2, len(name), 0) + name,
+    sheet_record = Record(BOUNDSHEET, struct.pack("<IBBBB", 0, 0, chart_sheet_type, len(name), 0) + name,
                           target=chart[0])
     records.insert(records.index(sheets[0]) + 1, sheet_record)
     second_bof = records.index(sheets[1].target)
@@ -227,13 +230,12 @@ def cut_in_sheet(stream):
 
 
 def with_bad_sheet_offset(stream):
-    """The second sheet's BOUNDSHEET points two bytes into its BOF record."""
+    """The second sheet's BOUNDSHEET points at the record after its BOF: a record boundary, but
+    no start of a sheet."""
     records = split_records(stream)
-    sheets = [r for r in records if r.rid == BOUNDSHEET]
-    joined = bytearray(join_records(records))
-    offset_at = joined.index(sheets[1].data[4:]) - 4
-    struct.pack_into("<I", joined, offset_at, struct.unpack_from("<I", joined, offset_at)[0] + 2)
-    return bytes(joined)
+    sheet = [r for r in records if r.rid == BOUNDSHEET][1]
+    sheet.target = records[records.index(sheet.target) + 1]
+    return join_records(records)
 
 
 def with_short_boolerr(stream):
@@ -272,10 +274,17 @@ def biff5_stream(code_page, sheet_names, encoding=None):
 
 
 def xlsx_bytes():
+    """An .xlsx file with TRUE in A1, its dates fixed so that the file is the same each run."""
     book = openpyxl.Workbook()
     book.active["A1"] = True
+    book.properties.created = book.properties.modified = datetime.datetime(2024, 1, 1)
+    saved = io.BytesIO()
+    book.save(saved)
     out = io.BytesIO()
-    book.save(out)
+    with zipfile.ZipFile(saved) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as copy:
+        for entry in source.infolist():
+            copy.writestr(zipfile.ZipInfo(entry.filename, (2024, 1, 1, 0, 0, 0)),
+                          source.read(entry.filename), zipfile.ZIP_DEFLATED)
     return out.getvalue()
 
 
@@ -293,6 +302,7 @@ def main():
 
     write("constants.xls", ole_file(stream))
     write("charts.xls", ole_file(with_charts(stream)))
+    write("chart-listed-as-worksheet.xls", ole_file(with_charts(stream, chart_sheet_type=0)))
     write("password.xls", ole_file(with_password(stream)))
     write("record-past-end.xls", ole_file(with_record_past_end(stream)))
     write("overlong-record.xls", ole_file(with_overlong_record(stream)))
