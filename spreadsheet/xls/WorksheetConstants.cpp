@@ -20,6 +20,22 @@ std::optional<automation::Variant> BoolErrValue(std::uint8_t value, std::uint8_t
   }
 }
 
+namespace {
+
+std::vector<CellConstant> ToConstants(const std::vector<Bytes>& boolErrs) {
+  std::vector<CellConstant> cells;
+  cells.reserve(boolErrs.size());
+  for (const Bytes body : boolErrs) {
+    // Row, column, XF index (2 bytes each), value, kind.
+    if (std::optional<automation::Variant> value = BoolErrValue(body[6], body[7])) {
+      cells.push_back({ReadU16(body, 0), ReadU16(body, 2), std::move(*value)});
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
 std::optional<std::vector<CellConstant>> ReadWorksheetConstants(Bytes stream, std::size_t bofOffset,
                                                                 BiffVersion version) {
   RecordReader reader(stream, MaxRecordLength(version));
@@ -29,7 +45,9 @@ std::optional<std::vector<CellConstant>> ReadWorksheetConstants(Bytes stream, st
   const std::optional<Bof> bof = ReadBof(*first);
   if (!bof || bof->type != substream::kWorksheet) return std::nullopt;
 
-  std::vector<CellConstant> cells;
+  // The records are turned into values once their number is known: a growing vector of
+  // Variants would move every one of them each time it grows.
+  std::vector<Bytes> boolErrs;
   // An embedded chart sits inside the sheet's substream as a substream of its own: its EOF
   // does not end the sheet, and its records are not the sheet's cells.
   int depth = 1;
@@ -39,16 +57,12 @@ std::optional<std::vector<CellConstant>> ReadWorksheetConstants(Bytes stream, st
         ++depth;
         break;
       case record::kEof:
-        if (--depth == 0) return cells;
+        if (--depth == 0) return ToConstants(boolErrs);
         break;
       case record::kBoolErr: {
         if (depth != 1) break;
-        // Row, column, XF index (2 bytes each), value, kind.
-        const Bytes body = record->body;
-        if (body.size() < 8) return std::nullopt;
-        if (std::optional<automation::Variant> value = BoolErrValue(body[6], body[7])) {
-          cells.push_back({ReadU16(body, 0), ReadU16(body, 2), std::move(*value)});
-        }
+        if (record->body.size() < 8) return std::nullopt;
+        boolErrs.push_back(record->body);
         break;
       }
       default:
