@@ -58,6 +58,14 @@ const std::vector<SheetConstants>& ConstantsXls() {
   return sheets;
 }
 
+// constants.xls with TRUE stored as 2, and #NULL! at B3 stored with a code that no error has.
+std::vector<SheetConstants> OddConstantsXls() {
+  std::vector<SheetConstants> sheets = ConstantsXls();
+  std::vector<CellConstant>& cells = sheets[0].cells;
+  cells.erase(cells.begin() + 2);
+  return sheets;
+}
+
 // Each sheet of the BIFF5 fixtures has TRUE at A1 and #REF! at C2; the last also FALSE at B3.
 std::vector<SheetConstants> Biff5Sheets(const std::string& first, const std::string& second) {
   return {{first, {{0, 0, Variant(true)}, {1, 2, Error(0x800A07E7)}}},
@@ -75,6 +83,8 @@ TEST(CellConstants, ReadsEveryConstantOfEveryWorksheetWithItsPositionAndName) {
       // A chart sheet is not listed; a chart embedded in a sheet before its constants hides
       // none of them, and the BOOLERR inside the chart's own records is not a cell.
       {"charts.xls", ConstantsXls()},
+      // Any boolean byte but 0 is TRUE; an error code that is none of the seven is left out.
+      {"odd-constants.xls", OddConstantsXls()},
       {"biff5-cp1252.xls", Biff5Sheets("Données", "Æsir")},
       {"biff5-cp932.xls", Biff5Sheets("売上", "集計表")},
   };
@@ -113,7 +123,7 @@ TEST(CellConstants, GivesNothingForAFileThatIsNoReadableXls) {
 TEST(CellConstants, GivesNothingForATruncatedCopy) {
   std::ifstream in(Fixture("constants.xls"), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ASSERT_GT(bytes.size(), 1024u);
+  ASSERT_GT(bytes.size(), 1024u) << Fixture("constants.xls");
   testsupport::TempFolder folder;
   const fs::path copy = fs::path(folder.Path()) / "cut.xls";
   // Inside the container's header, inside the workbook stream, just before the sector table

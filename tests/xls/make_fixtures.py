@@ -177,6 +177,16 @@ def with_charts(stream, chart_sheet_type=2):
     return join_records(records)
 
 
+def with_odd_constants(stream):
+    """TRUE stored as 2 instead of 1, and #NULL!'s code replaced by 0x2B, a code that no
+    Excel error value has."""
+    records = split_records(stream)
+    true, null = [r for r in records if r.rid == BOOLERR][0:3:2]
+    true.data = true.data[:6] + bytes([2, 0])
+    null.data = null.data[:6] + bytes([0x2B, 1])
+    return join_records(records)
+
+
 def with_password(stream):
     """A FILEPASS record right after the globals' BOF, as a password-protected workbook has."""
     records = split_records(stream)
@@ -302,6 +312,7 @@ def main():
 
     write("constants.xls", ole_file(stream))
     write("charts.xls", ole_file(with_charts(stream)))
+    write("odd-constants.xls", ole_file(with_odd_constants(stream)))
     write("chart-listed-as-worksheet.xls", ole_file(with_charts(stream, chart_sheet_type=0)))
     write("password.xls", ole_file(with_password(stream)))
     write("record-past-end.xls", ole_file(with_record_past_end(stream)))
