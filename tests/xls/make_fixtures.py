@@ -8,8 +8,8 @@ Run with Debian's python3-xlwt and python3-openpyxl installed (scripts/setup ins
 and commit what it writes. xlwt writes the ordinary BIFF8 workbook; the other files are that
 workbook's record stream taken apart and put back with one change each (a chart, a password,
 a damaged record), or a BIFF5 workbook put together record by record, since no writer at hand
-makes BIFF5 any more. Each file is checked after it is written: the constants that the tests
-expect must be there as BOOLERR records.
+makes BIFF5 any more. The xlwt workbook is checked before anything is made from it: each
+constant the tests expect must be there as a BOOLERR record.
 """
 
 import datetime
@@ -147,13 +147,12 @@ def constants_book():
     return book
 
 
-def chart_substream(with_boolerr):
+def chart_substream():
     """A chart's substream as it sits in a workbook: its own BOF and EOF around chart records.
     The BOOLERR inside is not a cell of any sheet."""
     records = [Record(BOF, struct.pack("<HHHHII", 0x0600, 0x0020, 0x0DBB, 0x07CC, 0, 6))]
     records.append(Record(0x1002, struct.pack("<IIII", 0, 0, 0x01E00000, 0x01680000)))  # CHART
-    if with_boolerr:
-        records.append(Record(BOOLERR, struct.pack("<HHHBB", 0, 0, 15, 1, 0)))
+    records.append(Record(BOOLERR, struct.pack("<HHHBB", 0, 0, 15, 1, 0)))
     records.append(Record(EOF, b""))
     return records
 
@@ -164,10 +163,10 @@ def with_charts(stream, chart_sheet_type=2):
     it as a worksheet)."""
     records = split_records(stream)
     first_boolerr = next(i for i, r in enumerate(records) if r.rid == BOOLERR)
-    records[first_boolerr:first_boolerr] = chart_substream(with_boolerr=True)
+    records[first_boolerr:first_boolerr] = chart_substream()
 
     sheets = [r for r in records if r.rid == BOUNDSHEET]
-    chart = chart_substream(with_boolerr=True)
+    chart = chart_substream()
     name = b"Chart1"
     sheet_record = Record(BOUNDSHEET, struct.pack("<IBBBB", 0, 0, chart_sheet_type, len(name), 0) + name,
                           target=chart[0])
