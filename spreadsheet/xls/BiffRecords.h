@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tavlon::xls {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Ids of the workbook stream's records that the constant reader looks at.
+namespace record {
+constexpr std::uint16_t kBof = 0x0809;  // the BIFF5/7/8 form; BIFF2-4 used other ids
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kFilePass = 0x002F;
+constexpr std::uint16_t kCodePage = 0x0042;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kBoolErr = 0x0205;
+}  // namespace record
+
+// The kinds of substream a BOF record opens.
+namespace substream {
+constexpr std::uint16_t kGlobals = 0x0005;
+constexpr std::uint16_t kWorksheet = 0x0010;
+}  // namespace substream
+
+// BIFF5 and BIFF7 share one layout for everything read here.
+enum class BiffVersion { kBiff5, kBiff8 };
+
+// The longest record body each version allows, not counting the 4-byte header.
+constexpr std::size_t MaxRecordLength(BiffVersion version) {
+  return version == BiffVersion::kBiff8 ? 8224 : 2080;
+}
+
+// Little-endian integers. REQUIRES: `at` + the integer's size <= bytes.size().
+inline std::uint16_t ReadU16(Bytes bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+inline std::uint32_t ReadU32(Bytes bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(ReadU16(bytes, at)) |
+         (static_cast<std::uint32_t>(ReadU16(bytes, at + 2)) << 16);
+}
+
+struct Record {
+  std::uint16_t id = 0;
+  Bytes body;  // a view into the stream the reader was given
+};
+
+// Reads the records of a workbook stream one after another, never outside the stream.
+class RecordReader {
+ public:
+  // `stream` must outlive the reader and the records it gives. A record whose length is over
+  // `maxLength` counts as damaged.
+  RecordReader(Bytes stream, std::size_t maxLength) : stream_(stream), maxLength_(maxLength) {}
+
+  // Goes on reading at `offset`, a position in the stream.
+  void Seek(std::size_t offset) { position_ = offset; }
+
+  // The record at the current position, moving past it. nullopt when there is no whole
+  // record there: the stream ends, the header is cut short, or the length is over the limit
+  // or runs past the end of the stream. The position does not move then.
+  std::optional<Record> Next();
+
+ private:
+  Bytes stream_;
+  std::size_t maxLength_;
+  std::size_t position_ = 0;
+};
+
+// What a BOF record says of the substream it opens.
+struct Bof {
+  std::uint16_t version = 0;  // 0x0600 BIFF8, 0x0500 BIFF5/7
+  std::uint16_t type = 0;     // one of substream::
+};
+
+// nullopt when `record` is not a BIFF5/7/8 BOF or is too short to say what follows.
+std::optional<Bof> ReadBof(const Record& record);
+
+}  // namespace tavlon::xls

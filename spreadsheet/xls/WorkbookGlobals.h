@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/xls/BiffRecords.h"
+
+namespace tavlon::xls {
+
+// A worksheet as the workbook globals list it.
+struct WorksheetEntry {
+  std::string name;           // UTF-8
+  std::uint32_t bofOffset{};  // where its substream's BOF is in the workbook stream
+};
+
+struct WorkbookGlobals {
+  BiffVersion version{};
+  std::vector<WorksheetEntry> worksheets;  // in the file's sheet order
+};
+
+// Reads the globals substream at the start of a workbook stream, up to its EOF: the BIFF
+// version, and the worksheets of the BOUNDSHEET records (chart, macro and module sheets left
+// out). nullopt when the stream does not start with the BOF of BIFF5/7/8 globals, holds a
+// FILEPASS record (the rest is encrypted), a BOUNDSHEET is too short or its name cannot be
+// decoded, or no whole record can be read before the EOF.
+std::optional<WorkbookGlobals> ReadWorkbookGlobals(Bytes stream);
+
+}  // namespace tavlon::xls

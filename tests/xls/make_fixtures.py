@@ -1,0 +1,334 @@
+#!/usr/bin/python3
+"""Writes the .xls files in fixtures/ that the cell-constant reader's tests open.
+
+Run with Debian's python3-xlwt and python3-openpyxl installed (scripts/setup installs both):
+
+    tests/xls/make_fixtures.py
+
+and commit what it writes. xlwt writes the ordinary BIFF8 workbook; the other files are that
+workbook's record stream taken apart and put back with one change each (a chart, a password,
+a damaged record), or a BIFF5 workbook put together record by record, since no writer at hand
+makes BIFF5 any more. The xlwt workbook is checked before anything is made from it: each
+constant the tests expect must be there as a BOOLERR record.
+"""
+
+import datetime
+import io
+import struct
+import zipfile
+from pathlib import Path
+
+import openpyxl
+import xlwt
+from xlwt import CompoundDoc
+
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+
+BOF = 0x0809
+EOF = 0x000A
+BOUNDSHEET = 0x0085
+BOOLERR = 0x0205
+FILEPASS = 0x002F
+CODEPAGE = 0x0042
+DIMENSIONS = 0x0200
+LABEL = 0x0204
+NUMBER = 0x0203
+
+ERRORS = ["#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"]
+ERROR_CODES = {"#NULL!": 0x00, "#DIV/0!": 0x07, "#VALUE!": 0x0F, "#REF!": 0x17,
+               "#NAME?": 0x1D, "#NUM!": 0x24, "#N/A": 0x2A}
+
+JAPANESE_SHEET = "日本語の表"
+
+
+class Record:
+    """One record of a workbook stream. A BOUNDSHEET points at the record object of its sheet's
+    BOF, so that records can be added or removed and the offsets written anew."""
+
+    def __init__(self, rid, data, target=None):
+        self.rid = rid
+        self.data = data
+        self.target = target
+        self.length = None  # when set, the length written in the header instead of the true one
+
+
+def split_records(stream):
+    records, at_offset, pos = [], {}, 0
+    while pos + 4 <= len(stream):
+        rid, length = struct.unpack_from("<HH", stream, pos)
+        if rid == 0 and length == 0 and pos > 0 and records[-1].rid == EOF:
+            break  # the container's padding after the last sheet
+        record = Record(rid, stream[pos + 4:pos + 4 + length])
+        at_offset[pos] = record
+        records.append(record)
+        pos += 4 + length
+    for record in records:
+        if record.rid == BOUNDSHEET:
+            record.target = at_offset[struct.unpack_from("<I", record.data)[0]]
+    return records
+
+
+def join_records(records):
+    positions, pos = {}, 0
+    for record in records:
+        positions[id(record)] = pos
+        pos += 4 + len(record.data)
+    out = bytearray()
+    for record in records:
+        data = record.data
+        if record.target is not None:
+            data = struct.pack("<I", positions[id(record.target)]) + data[4:]
+        length = len(data) if record.length is None else record.length
+        out += struct.pack("<HH", record.rid, length) + data
+    return bytes(out)
+
+
+def ole_file(stream, stream_name="Workbook"):
+    """`stream` in an OLE2 container as xlwt writes one, the stream renamed when asked (BIFF5
+    workbooks call theirs "Book")."""
+    out = io.BytesIO()
+    CompoundDoc.XlsDoc().save(out, stream)
+    data = out.getvalue()
+    if stream_name != "Workbook":
+        old = struct.pack("<64sH", "Workbook\0".encode("utf-16-le"),
+                          len("Workbook\0".encode("utf-16-le")))
+        new = struct.pack("<64sH", (stream_name + "\0").encode("utf-16-le"),
+                          len((stream_name + "\0").encode("utf-16-le")))
+        assert data.count(old) == 1
+        data = data.replace(old, new)
+    return data
+
+
+def workbook_stream(book):
+    return book.get_biff_data()
+
+
+def boolerr_records(stream):
+    """(row, column, value, is_error) of every BOOLERR record, read straight from the stream."""
+    found, pos = [], 0
+    while pos + 4 <= len(stream):
+        rid, length = struct.unpack_from("<HH", stream, pos)
+        if rid == BOOLERR and length == 8:
+            row, column, _, value, is_error = struct.unpack_from("<HHHBB", stream, pos + 4)
+            found.append((row, column, value, is_error))
+        pos += 4 + length
+    return found
+
+
+def constants_book():
+    """TRUE, FALSE and the seven errors beside look-alikes that are not constants: numbers 1 and
+    0, texts that read like the constants, and a formula. A second sheet with a Japanese name
+    holds constants far from A1, the last cell of a sheet among them; a third has no constant."""
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Constants")
+    sheet.write(0, 0, "TRUE")
+    sheet.write(0, 1, True)
+    sheet.write(0, 2, 1)
+    sheet.write(1, 0, "FALSE")
+    sheet.write(1, 1, False)
+    sheet.write(1, 2, 0)
+    for row, name in enumerate(ERRORS, start=2):
+        sheet.write(row, 0, name)
+        # By code: xlwt's table of names gives #VALUE! the code of #NUM! and spells #N/A "#N/A!".
+        sheet.row(row).set_cell_error(1, ERROR_CODES[name])
+        sheet.write(row, 2, float(ERROR_CODES[name]))
+    sheet.write(9, 1, xlwt.Formula("1=1"))
+    sheet.write(9, 3, 1 / 3)
+
+    japanese = book.add_sheet(JAPANESE_SHEET)
+    japanese.write(0, 0, "名前")
+    japanese.write(1000, 30, False)
+    japanese.write(1000, 31, "偽")
+    japanese.row(65535).set_cell_error(255, ERROR_CODES["#NUM!"])
+
+    other = book.add_sheet("Données")
+    other.write(0, 0, "Valeur")
+    other.write(1, 0, 1)
+    return book
+
+
+def chart_substream():
+    """A chart's substream as it sits in a workbook: its own BOF and EOF around chart records.
+    The BOOLERR inside is not a cell of any sheet."""
+    records = [Record(BOF, struct.pack("<HHHHII", 0x0600, 0x0020, 0x0DBB, 0x07CC, 0, 6))]
+    records.append(Record(0x1002, struct.pack("<IIII", 0, 0, 0x01E00000, 0x01680000)))  # CHART
+    records.append(Record(BOOLERR, struct.pack("<HHHBB", 0, 0, 15, 1, 0)))
+    records.append(Record(EOF, b""))
+    return records
+
+
+def with_charts(stream, chart_sheet_type=2):
+    """The first sheet gets an embedded chart just before its first constant, and a chart sheet
+    is added between the first and second sheets, its BOUNDSHEET of `chart_sheet_type` (0 lists
+    it as a worksheet)."""
+    records = split_records(stream)
+    first_boolerr = next(i for i, r in enumerate(records) if r.rid == BOOLERR)
+    records[first_boolerr:first_boolerr] = chart_substream()
+
+    sheets = [r for r in records if r.rid == BOUNDSHEET]
+    chart = chart_substream()
+    name = b"Chart1"
+    sheet_record = Record(BOUNDSHEET, struct.pack("<IBBBB", 0, 0, chart_sheet_type, len(name), 0) + name,
+                          target=chart[0])
+    records.insert(records.index(sheets[0]) + 1, sheet_record)
+    second_bof = records.index(sheets[1].target)
+    records[second_bof:second_bof] = chart
+    return join_records(records)
+
+
+def with_odd_constants(stream):
+    """TRUE stored as 2 instead of 1, and #NULL!'s code replaced by 0x2B, a code that no
+    Excel error value has."""
+    records = split_records(stream)
+    true, null = [r for r in records if r.rid == BOOLERR][0:3:2]
+    true.data = true.data[:6] + bytes([2, 0])
+    null.data = null.data[:6] + bytes([0x2B, 1])
+    return join_records(records)
+
+
+def with_password(stream):
+    """A FILEPASS record right after the globals' BOF, as a password-protected workbook has."""
+    records = split_records(stream)
+    records.insert(1, Record(FILEPASS, struct.pack("<HHH", 0, 0x1234, 0x5678)))
+    return join_records(records)
+
+
+def with_record_past_end(stream):
+    """The last constant's length claims more bytes than are left in the stream."""
+    records = split_records(stream)
+    last = [r for r in records if r.rid == BOOLERR][-1]
+    last.length = 8224
+    joined = join_records(records)
+    padded = len(joined) + 0x1000 - len(joined) % 0x1000  # as the container pads it
+    last_offset = joined.rindex(struct.pack("<HH", BOOLERR, 8224))
+    assert last_offset + 4 + 8224 > padded
+    return joined
+
+
+def with_overlong_record(stream):
+    """A NUMBER record whose length covers the records after it, a constant among them, and
+    ends just where a record starts: 9,000 bytes and more, longer than any BIFF8 record may be.
+    Read as written it would hide that constant and look sound."""
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Long")
+    sheet.write(0, 0, 1 / 3)
+    for row in range(1, 500):
+        sheet.write(row, 0, row + 1 / 3)  # not a whole number nor in hundredths: a NUMBER
+    sheet.write(100, 1, True)
+    records = split_records(workbook_stream(book))
+    first = next(i for i, r in enumerate(records) if r.rid == NUMBER)
+    covered, end = 0, first + 1
+    while covered < 9000:
+        covered += 4 + len(records[end].data)
+        end += 1
+    assert any(r.rid == BOOLERR for r in records[first + 1:end])
+    merged = Record(NUMBER, records[first].data + b"".join(
+        struct.pack("<HH", r.rid, len(r.data)) + r.data for r in records[first + 1:end]))
+    records[first:end] = [merged]
+    return join_records(records)
+
+
+def cut_in_sheet(stream):
+    """The stream ends inside the last constant of the Japanese sheet, before that sheet's EOF
+    and the whole of the sheet after it: what is left up to the container's end is its zero
+    padding."""
+    records = split_records(stream)
+    last = [r for r in records if r.rid == BOOLERR][-1]
+    cut = sum(4 + len(r.data) for r in records[:records.index(last)]) + 7
+    return join_records(records)[:cut]
+
+
+def with_bad_sheet_offset(stream):
+    """The second sheet's BOUNDSHEET points at the record after its BOF: a record boundary, but
+    no start of a sheet."""
+    records = split_records(stream)
+    sheet = [r for r in records if r.rid == BOUNDSHEET][1]
+    sheet.target = records[records.index(sheet.target) + 1]
+    return join_records(records)
+
+
+def with_short_boolerr(stream):
+    """A BOOLERR record of 6 bytes: its value and kind would be read from the next record."""
+    records = split_records(stream)
+    first = next(r for r in records if r.rid == BOOLERR)
+    first.data = first.data[:6]
+    return join_records(records)
+
+
+def biff5_stream(code_page, sheet_names, encoding=None):
+    """A BIFF5 workbook: sheet names in the code page's bytes (in `encoding` when Python has no
+    codec of that number). Each sheet has TRUE at A1 and
+    #REF! at C2 beside a number and a text, the last sheet also FALSE at B3."""
+    records = [Record(BOF, struct.pack("<HHHH", 0x0500, 0x0005, 0x096C, 0x07C9)),
+               Record(CODEPAGE, struct.pack("<H", code_page))]
+    bofs = []
+    for name in sheet_names:
+        raw = name.encode(encoding or f"cp{code_page}")
+        bof = Record(BOF, struct.pack("<HHHH", 0x0500, 0x0010, 0x096C, 0x07C9))
+        bofs.append(bof)
+        records.append(Record(BOUNDSHEET, struct.pack("<IBBB", 0, 0, 0, len(raw)) + raw,
+                              target=bof))
+    records.append(Record(EOF, b""))
+    for index, bof in enumerate(bofs):
+        records += [bof,
+                    Record(DIMENSIONS, struct.pack("<HHHHH", 0, 3, 0, 3, 0)),
+                    Record(BOOLERR, struct.pack("<HHHBB", 0, 0, 15, 1, 0)),
+                    Record(NUMBER, struct.pack("<HHHd", 0, 1, 15, 1.0)),
+                    Record(BOOLERR, struct.pack("<HHHBB", 1, 2, 15, 0x17, 1)),
+                    Record(LABEL, struct.pack("<HHHH", 1, 0, 15, 4) + b"TRUE")]
+        if index == len(bofs) - 1:
+            records.append(Record(BOOLERR, struct.pack("<HHHBB", 2, 1, 15, 0, 0)))
+        records.append(Record(EOF, b""))
+    return join_records(records)
+
+
+def xlsx_bytes():
+    """An .xlsx file with TRUE in A1, its dates fixed so that the file is the same each run."""
+    book = openpyxl.Workbook()
+    book.active["A1"] = True
+    book.properties.created = book.properties.modified = datetime.datetime(2024, 1, 1)
+    saved = io.BytesIO()
+    book.save(saved)
+    out = io.BytesIO()
+    with zipfile.ZipFile(saved) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as copy:
+        for entry in source.infolist():
+            copy.writestr(zipfile.ZipInfo(entry.filename, (2024, 1, 1, 0, 0, 0)),
+                          source.read(entry.filename), zipfile.ZIP_DEFLATED)
+    return out.getvalue()
+
+
+def write(name, data):
+    (FIXTURES / name).write_bytes(data)
+
+
+def main():
+    FIXTURES.mkdir(exist_ok=True)
+    stream = workbook_stream(constants_book())
+    expected = [(0, 1, 1, 0), (1, 1, 0, 0)] + [(row, 1, ERROR_CODES[name], 1)
+                                               for row, name in enumerate(ERRORS, start=2)]
+    expected += [(1000, 30, 0, 0), (65535, 255, 0x24, 1)]
+    assert boolerr_records(stream) == expected, boolerr_records(stream)
+
+    write("constants.xls", ole_file(stream))
+    write("charts.xls", ole_file(with_charts(stream)))
+    write("odd-constants.xls", ole_file(with_odd_constants(stream)))
+    write("chart-listed-as-worksheet.xls", ole_file(with_charts(stream, chart_sheet_type=0)))
+    write("password.xls", ole_file(with_password(stream)))
+    write("record-past-end.xls", ole_file(with_record_past_end(stream)))
+    write("overlong-record.xls", ole_file(with_overlong_record(stream)))
+    write("cut-in-sheet.xls", ole_file(cut_in_sheet(stream)))
+    write("bad-sheet-offset.xls", ole_file(with_bad_sheet_offset(stream)))
+    write("short-boolerr.xls", ole_file(with_short_boolerr(stream)))
+    write("no-workbook-stream.xls", ole_file(stream, stream_name="Contents"))
+
+    write("biff5-cp1252.xls", ole_file(biff5_stream(1252, ["Données", "Æsir"]), "Book"))
+    write("biff5-cp932.xls", ole_file(biff5_stream(932, ["売上", "集計表"]), "Book"))
+    write("biff5-unknown-code-page.xls", ole_file(biff5_stream(1, ["Sheet1"], "ascii"), "Book"))
+
+    write("xlsx-renamed.xls", xlsx_bytes())
+    write("text.xls", "Name\tValue\nTRUE\t#DIV/0!\n".encode())
+    write("empty.xls", b"")
+
+
+if __name__ == "__main__":
+    main()
