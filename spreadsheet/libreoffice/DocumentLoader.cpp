@@ -1,6 +1,5 @@
 #include "spreadsheet/libreoffice/DocumentLoader.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
 
+#include "merge/automation/AsciiCase.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
@@ -108,9 +108,7 @@ void CheckSource(const fs::path& path) {
 }
 
 bool IsCsvName(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".csv";
+  return automation::EqualsIgnoringAsciiCase(path.extension().string(), ".csv");
 }
 
 void CloseQuietly(const Reference<css::lang::XComponent>& document) {

@@ -5,8 +5,29 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 
 #include "spreadsheet/libreoffice/DocumentLoader.h"
+#include "spreadsheet/xls/CellConstants.h"
 
 namespace tavlon::libreoffice {
+namespace {
+
+// The office reads an .xls file's typed booleans as the numbers 1 and 0 and its error
+// constants as #N/A: the values the file holds are read from it and put over them. A file
+// that is no .xls, or one the reader cannot read whole, keeps what the office read.
+void CorrectXlsConstants(OfficeBook& book, const std::filesystem::path& source) {
+  std::optional<std::vector<xls::SheetConstants>> sheets = xls::ReadCellConstants(source);
+  if (!sheets) return;
+  for (xls::SheetConstants& sheet : *sheets) {
+    if (sheet.cells.empty()) continue;
+    std::vector<spreadsheet::CellCorrection> corrections;
+    corrections.reserve(sheet.cells.size());
+    for (xls::CellConstant& cell : sheet.cells) {
+      corrections.push_back({cell.row, cell.column, std::move(cell.value)});
+    }
+    book.Correct(sheet.name, std::move(corrections));
+  }
+}
+
+}  // namespace
 
 OfficeBackend::OfficeBackend(const ServerOptions& options)
     : options_(options), session_(options.session) {}
@@ -20,6 +41,7 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
   auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(session_, source),
                                            source.filename().string(), options_.sheetAccess);
   Track(book);
+  CorrectXlsConstants(*book, source);
   return book;
 }
 

@@ -91,10 +91,24 @@ OfficeSheet& OfficeBook::SheetAt(std::int32_t index) {
   if (!sheet) {
     Reference<css::container::XIndexAccess> sheets(spreadsheet_->getSheets(), UNO_QUERY_THROW);
     Reference<css::sheet::XSpreadsheet> remote(sheets->getByIndex(index), UNO_QUERY_THROW);
-    sheet =
-        std::make_unique<OfficeSheet>(remote, MakeStore(remote), access_ == SheetAccess::Cached);
+    std::unique_ptr<spreadsheet::SheetStore> store = MakeStore(remote);
+    if (!corrections_.empty()) {
+      auto found = corrections_.find(
+          ToUtf8(Reference<css::container::XNamed>(remote, UNO_QUERY_THROW)->getName()));
+      if (found != corrections_.end()) {
+        store = spreadsheet::MakeCorrectedSheet(std::move(store), found->second);
+      }
+    }
+    sheet = std::make_unique<OfficeSheet>(remote, std::move(store), access_ == SheetAccess::Cached);
   }
   return *sheet;
+}
+
+void OfficeBook::Correct(const std::string& sheetName,
+                         std::vector<spreadsheet::CellCorrection> corrections) {
+  std::vector<spreadsheet::CellCorrection>& kept = corrections_[sheetName];
+  kept.insert(kept.end(), std::make_move_iterator(corrections.begin()),
+              std::make_move_iterator(corrections.end()));
 }
 
 std::unique_ptr<spreadsheet::SheetStore> OfficeBook::MakeStore(

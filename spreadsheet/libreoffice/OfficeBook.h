@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "spreadsheet/libreoffice/OfficeNumberFormats.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/model/CorrectedSheet.h"
 #include "spreadsheet/model/Workbook.h"
 
 namespace tavlon::libreoffice {
@@ -56,6 +58,10 @@ class OfficeBook : public spreadsheet::Workbook {
   void SaveAs(const std::string& path, std::int32_t formatCode) override;
   void Close() override;
 
+  // Makes the cells of the sheet named `sheetName` read as `corrections` say, for the values
+  // that the office reads wrongly from a file. REQUIRES: no sheet has been used yet.
+  void Correct(const std::string& sheetName, std::vector<spreadsheet::CellCorrection> corrections);
+
   const css::uno::Reference<css::lang::XComponent>& Document() const { return document_; }
   // Sends every collected write of every sheet to the office.
   void Flush();
@@ -71,6 +77,7 @@ class OfficeBook : public spreadsheet::Workbook {
   std::unique_ptr<OfficeNumberFormats> formats_;
   std::vector<std::unique_ptr<OfficeSheet>> sheets_;  // by index, made on first use
   std::int32_t sheetCount_ = -1;                      // kept in the cached mode
+  std::map<std::string, std::vector<spreadsheet::CellCorrection>> corrections_;  // by sheet
 };
 
 }  // namespace tavlon::libreoffice

@@ -1,31 +1,18 @@
 #include "spreadsheet/model/ServerObject.h"
 
+#include "merge/automation/AsciiCase.h"
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/model/ServerErrors.h"
 
 namespace tavlon::spreadsheet {
-namespace {
 
 using automation::EOleException;
 namespace hresult = automation::hresult;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 automation::DispId ServerObject::GetIDsOfNames(std::string_view name) {
   for (std::size_t i = 0; i < members_.size(); ++i) {
-    if (SameIgnoringCase(members_[i], name)) return static_cast<automation::DispId>(i + 1);
+    if (automation::EqualsIgnoringAsciiCase(members_[i], name))
+      return static_cast<automation::DispId>(i + 1);
   }
   throw EOleException(hresult::kUnknownName, std::string(kErrorSource),
                       std::string(typeName_) + " has no member " + Quoted(name));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -133,6 +134,20 @@ std::string ReadText(const std::string& path) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+// The cells of an .xls file's first sheet as tests/endtoend/xls_cells.py prints them.
+std::string XlsCells(const std::string& path) {
+  const std::string command =
+      "/usr/bin/python3 " + std::string(TAVLON_ENDTOEND_DIR) + "/xls_cells.py '" + path + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "cannot run " + command;
+  std::string printed;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    printed.append(buffer, n);
+  if (pclose(pipe) != 0) printed += "(" + command + " failed)";
+  return printed;
 }
 
 int ParentOf(int pid) {
@@ -291,6 +306,60 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
         Empty(), where + " after its last cell");
   }
   for (Variant& opened : sources) opened.Call("Close");
+  book.Call("Close");
+}
+
+// An .xls holds typed booleans and error constants as records that the office reads as the
+// numbers 1 and 0 and as #N/A: the merge keeps what the file holds, in every format.
+TEST_P(MergeRun, KeepsTheBooleanAndErrorConstantsOfAnXls) {
+  const FormatCase& c = GetParam();
+  testsupport::TempFolder folder;
+  std::filesystem::copy_file(std::filesystem::path(TAVLON_FIXTURES_DIR) / "constants.xls",
+                             std::filesystem::path(folder.Path()) / "constants.xls");
+  testsupport::ListRunHost host({{"constants.xls", folder.Path()}}, c.formatIndex);
+  merge::MergeState state;
+  state.ExcelApp = automation::CreateOleObject("Excel.Application");
+  MergeResult result;
+  merge::MergeEngine(state, host, result.view, result.dialogs).CallExcel();
+
+  const std::string output = folder.Path() + "/tavlon." + c.extension;
+  ASSERT_TRUE(std::filesystem::is_regular_file(output)) << output;
+  if (std::string(c.extension) == "csv") {
+    EXPECT_EQ(ReadText(output),
+              "constants.xls,定数,TRUE,FALSE,#NULL!,#DIV/0!,#VALUE!,#REF!,#NAME?,#NUM!,#N/A\n"
+              "constants.xls,定数,1,TRUE,,,,,,,\n");
+    return;
+  }
+  if (std::string(c.extension) == "xls") {
+    // The office, reading an .xls back, would bend these values itself: the file is read
+    // as Excel's own format describes it.
+    EXPECT_EQ(XlsCells(output),
+              "text:constants.xls|text:定数|bool:TRUE|bool:FALSE|error:#NULL!|error:#DIV/0!|"
+              "error:#VALUE!|error:#REF!|error:#NAME?|error:#NUM!|error:#N/A\n"
+              "text:constants.xls|text:定数|number:1.0|text:TRUE|empty:|empty:|empty:|empty:|"
+              "empty:|empty:|empty:\n");
+    return;
+  }
+  // SYLK is read back by the office, which reads it as written.
+  const std::vector<Variant> expected = {
+      true,
+      false,
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07D0)},  // #NULL!
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07D7)},  // #DIV/0!
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07DF)},  // #VALUE!
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07E7)},  // #REF!
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07ED)},  // #NAME?
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07F4)},  // #NUM!
+      automation::ErrorCode{static_cast<std::int32_t>(0x800A07FA)},  // #N/A
+  };
+  Variant book = OpenBook(output);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    const std::int32_t column = static_cast<std::int32_t>(k + 3);
+    EXPECT_EQ(CellOf(book, 1, 1, column).Get("Value"), expected[k])
+        << c.extension << " column " << column;
+  }
+  EXPECT_EQ(CellOf(book, 1, 2, 3).Get("Value"), Variant(1.0)) << "a number stays a number";
+  EXPECT_EQ(CellOf(book, 1, 2, 4).Get("Value"), Variant("TRUE")) << "a text stays a text";
   book.Call("Close");
 }
 

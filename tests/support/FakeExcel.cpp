@@ -1,20 +1,14 @@
 #include "tests/support/FakeExcel.h"
 
+#include "merge/automation/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "tests/support/ServerCore.h"
 
 namespace tavlon::testsupport {
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Describe(const LoggedCall& call) {
   std::string text = call.object + "." + call.member + " " + InvokeKindName(call.kind) + "(";
@@ -40,7 +34,9 @@ void ServerCore::Record(LoggedCall call) {
     fault = &planned->second;
   }
   for (MemberFault& rule : memberFaults) {
-    if (rule.object != logged.object || !SameIgnoringCase(rule.member, logged.member)) continue;
+    if (rule.object != logged.object ||
+        !automation::EqualsIgnoringAsciiCase(rule.member, logged.member))
+      continue;
     ++rule.seen;
     if (fault == nullptr && (rule.occurrence == 0 || rule.occurrence == rule.seen)) {
       fault = &rule.fault;

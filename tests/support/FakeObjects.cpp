@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 
+#include "merge/automation/AsciiCase.h"
 #include "tests/support/ServerCore.h"
 
 namespace tavlon::testsupport::detail {
@@ -45,12 +46,6 @@ struct MemberSpec {
   throw EOleException(code, "FakeExcel", description);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 void ExpectArgs(std::span<const Argument> args, std::size_t count) {
   if (args.size() != count) Fail(hresult::kBadParamCount, {});
 }
@@ -77,7 +72,8 @@ class FakeObject : public automation::Dispatch {
     ++core_->resolves;
     std::span<const MemberSpec> members = Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
-      if (SameIgnoringCase(members[i].name, name)) return static_cast<DispId>(i + 1);
+      if (automation::EqualsIgnoringAsciiCase(members[i].name, name))
+        return static_cast<DispId>(i + 1);
     }
     Fail(hresult::kUnknownName, label_ + " has no member " + std::string(name));
   }

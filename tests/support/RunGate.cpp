@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "merge/automation/AsciiCase.h"
 #include "tests/support/InterceptingServer.h"
 
 namespace tavlon::testsupport {
@@ -23,8 +24,8 @@ void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::st
   const std::filesystem::path gate(folder);
   auto opens = std::make_shared<int>(0);
   auto hook = [gate, heldOpen, opens, pump = std::move(pump)](const InterceptedCall& call) {
-    if (call.kind != automation::InvokeKind::Method || call.member != "Open" ||
-        ++*opens != heldOpen) {
+    if (call.kind != automation::InvokeKind::Method ||
+        !automation::EqualsIgnoringAsciiCase(call.member, "Open") || ++*opens != heldOpen) {
       return;
     }
     std::ofstream(gate / "held").close();

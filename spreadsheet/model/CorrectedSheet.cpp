@@ -1,0 +1,68 @@
+#include "spreadsheet/model/CorrectedSheet.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace tavlon::spreadsheet {
+namespace {
+
+class CorrectedSheet : public SheetStore {
+ public:
+  CorrectedSheet(std::unique_ptr<SheetStore> inner, const std::vector<CellCorrection>& corrections)
+      : inner_(std::move(inner)) {
+    for (const CellCorrection& correction : corrections) {
+      corrected_[{correction.row, correction.column}] = correction.content;
+    }
+  }
+
+  std::optional<CellArea> ContentArea() override {
+    std::optional<CellArea> area = inner_->ContentArea();
+    for (const auto& [cell, content] : corrected_) {
+      if (content.IsEmpty()) continue;
+      const auto [row, column] = cell;
+      if (!area) {
+        area = CellArea{row, column, row, column};
+        continue;
+      }
+      area->firstRow = std::min(area->firstRow, row);
+      area->firstColumn = std::min(area->firstColumn, column);
+      area->lastRow = std::max(area->lastRow, row);
+      area->lastColumn = std::max(area->lastColumn, column);
+    }
+    return area;
+  }
+
+  CellContent Content(std::int32_t row, std::int32_t column) override {
+    auto found = corrected_.find({row, column});
+    return found != corrected_.end() ? found->second : inner_->Content(row, column);
+  }
+
+  std::int32_t FormatKey(std::int32_t row, std::int32_t column) override {
+    return inner_->FormatKey(row, column);
+  }
+
+  void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
+    corrected_.erase({row, column});
+    inner_->SetContent(row, column, content);
+  }
+
+  void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
+    inner_->SetFormatKey(row, column, key);
+  }
+
+  void Flush() override { inner_->Flush(); }
+
+ private:
+  std::unique_ptr<SheetStore> inner_;
+  std::map<std::pair<std::int32_t, std::int32_t>, CellContent> corrected_;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetStore> MakeCorrectedSheet(std::unique_ptr<SheetStore> inner,
+                                               const std::vector<CellCorrection>& corrections) {
+  return std::make_unique<CorrectedSheet>(std::move(inner), corrections);
+}
+
+}  // namespace tavlon::spreadsheet
