@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "merge/automation/Argument.h"
@@ -31,6 +32,10 @@ class Dispatch {
   // argument is the value to store and the result is Empty. Throws EOleException on any
   // failure, with the server's description where it has one.
   virtual Variant Invoke(DispId id, InvokeKind kind, std::span<const Argument> args) = 0;
+
+  // A readable name of the object for logs and test failures, such as "Workbook(a.xls)" or
+  // "Range([a.xls]Sheet1!C5)"; empty when the server gives none. Never fails.
+  virtual std::string Label() const { return {}; }
 };
 
 }  // namespace tavlon::automation

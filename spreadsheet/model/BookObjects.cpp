@@ -14,13 +14,12 @@ using automation::Argument;
 using automation::InvokeKind;
 using automation::Variant;
 
-bool IsRead(InvokeKind kind) { return kind == InvokeKind::Get || kind == InvokeKind::PropertyGet; }
-bool IsCall(InvokeKind kind) { return kind == InvokeKind::Method || kind == InvokeKind::Get; }
-
 class WorksheetsObject : public ServerObject {
  public:
   WorksheetsObject(std::shared_ptr<Backend> backend, std::shared_ptr<Workbook> book)
       : ServerObject(std::move(backend), "Worksheets", kMembers), book_(std::move(book)) {}
+
+  std::string Label() const override { return "Worksheets(" + book_->Name() + ")"; }
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
@@ -38,6 +37,8 @@ class WorkbookObject : public ServerObject {
  public:
   WorkbookObject(std::shared_ptr<Backend> backend, std::shared_ptr<Workbook> book)
       : ServerObject(std::move(backend), "Workbook", kMembers), book_(std::move(book)) {}
+
+  std::string Label() const override { return "Workbook(" + book_->Name() + ")"; }
 
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
@@ -61,12 +62,17 @@ class WorkbookObject : public ServerObject {
         book_->Close();
         return {};
       case kSaved:
-        if (kind != InvokeKind::Put) Unsupported(member, kind);
-        ExpectArguments(member, args, 1);
-        book_->SetSaved(BooleanArgument(args[0]));
-        return {};
+        if (kind == InvokeKind::Put) {
+          ExpectArguments(member, args, 1);
+          book_->SetSaved(BooleanArgument(args[0]));
+          return {};
+        }
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 0);
+        book_->RequireOpen();
+        return book_->Saved();
       case kSaveAs:
-        if (kind != InvokeKind::Method) Unsupported(member, kind);
+        if (!IsCall(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 2);
         book_->SaveAs(args[0].Value().ToText(), IntegerArgument(args[1]));
         return {};

@@ -21,6 +21,8 @@ class ServerObject : public automation::Dispatch {
   automation::DispId GetIDsOfNames(std::string_view name) final;
   automation::Variant Invoke(automation::DispId id, automation::InvokeKind kind,
                              std::span<const automation::Argument> args) final;
+  // The type's name; objects of a workbook add where they are ("Workbook(a.xls)").
+  std::string Label() const override { return std::string(typeName_); }
 
  protected:
   ServerObject(std::shared_ptr<Backend> backend, std::string_view typeName,
@@ -48,6 +50,15 @@ class ServerObject : public automation::Dispatch {
   std::string_view typeName_;
   std::span<const std::string_view> members_;
 };
+
+// A property is read by a get, with its arguments if it takes any; a method is called, or
+// read as a get, as callers that leave out the parentheses do.
+inline bool IsRead(automation::InvokeKind kind) {
+  return kind == automation::InvokeKind::Get || kind == automation::InvokeKind::PropertyGet;
+}
+inline bool IsCall(automation::InvokeKind kind) {
+  return kind == automation::InvokeKind::Method || IsRead(kind);
+}
 
 // An argument's value as a whole number, the way automation converts it. Throws
 // EOleException when it has no such meaning.

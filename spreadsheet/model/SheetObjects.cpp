@@ -20,8 +20,6 @@ using automation::Variant;
 using automation::VariantKind;
 namespace hresult = automation::hresult;
 
-bool IsRead(InvokeKind kind) { return kind == InvokeKind::Get || kind == InvokeKind::PropertyGet; }
-
 std::string WithThousands(std::int64_t number) {
   std::string digits = std::to_string(number);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
@@ -60,6 +58,17 @@ std::string BoxName(const Box& box) {
   return first + ":" + CellName(box.lastRow, box.lastColumn);
 }
 
+// "[a.xls]Sheet1", or "[a.xls]2" when the sheet's name cannot be had (a label never fails).
+std::string SheetLabel(Workbook& book, std::int32_t sheet) {
+  std::string name;
+  try {
+    name = book.SheetAt(sheet).Name();
+  } catch (...) {
+    name = std::to_string(sheet + 1);
+  }
+  return "[" + book.Name() + "]" + name;
+}
+
 // The number format kind that a value written into a cell of the standard format
 // takes, so that it reads back with the same meaning; 0 when the standard format serves.
 std::int16_t KindOfValue(const Variant& value) {
@@ -87,6 +96,13 @@ class RangeObject : public ServerObject {
         box_(box),
         view_(view) {}
 
+  std::string Label() const override {
+    const char* kind = view_ == RangeView::Rows      ? "Rows"
+                       : view_ == RangeView::Columns ? "Columns"
+                                                     : "Range";
+    return std::string(kind) + "(" + SheetLabel(*book_, sheet_) + "!" + BoxName(box_) + ")";
+  }
+
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
     book_->RequireOpen();
@@ -108,6 +124,7 @@ class RangeObject : public ServerObject {
         return member == kRow ? box_.firstRow : box_.firstColumn;
       case kNumberFormatLocal:
       case kValue:
+        if (kind != InvokeKind::Put && !IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, kind == InvokeKind::Put ? 1 : 0);
         RequireSingleCell(member);
         if (kind == InvokeKind::Put) {
@@ -118,7 +135,6 @@ class RangeObject : public ServerObject {
           }
           return {};
         }
-        if (kind != InvokeKind::Get) Unsupported(member, kind);
         return member == kValue ? ReadValue() : Variant(ReadFormat());
     }
     Unsupported(member, kind);
@@ -278,21 +294,23 @@ class WorksheetObject : public ServerObject {
         book_(std::move(book)),
         sheet_(sheet) {}
 
+  std::string Label() const override { return "Worksheet(" + SheetLabel(*book_, sheet_) + ")"; }
+
  protected:
   Variant Serve(std::size_t member, InvokeKind kind, std::span<const Argument> args) override {
     book_->RequireOpen();
     Worksheet& sheet = book_->SheetAt(sheet_);
     switch (member) {
       case kName:
-        if (kind != InvokeKind::Get) Unsupported(member, kind);
+        if (!IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 0);
         return sheet.Name();
       case kUsedRange:
-        if (kind != InvokeKind::Get) Unsupported(member, kind);
+        if (!IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 0);
         return Range(UsedBox(sheet));
       case kCells:
-        if (kind != InvokeKind::PropertyGet) Unsupported(member, kind);
+        if (!IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 2);
         return Cell(sheet, IntegerArgument(args[0]), IntegerArgument(args[1]));
     }

@@ -1,11 +1,15 @@
 #include "spreadsheet/model/Workbook.h"
 
+#include "merge/automation/OleErrors.h"
 #include "spreadsheet/model/ServerErrors.h"
 
 namespace tavlon::spreadsheet {
 
 void Workbook::RequireOpen() const {
-  if (IsClosed()) Fail("the workbook " + Quoted(Name()) + " has been closed");
+  if (IsClosed()) {
+    throw automation::EOleException(automation::hresult::kDisconnected, std::string(kErrorSource),
+                                    "the workbook " + Quoted(Name()) + " has been closed");
+  }
 }
 
 }  // namespace tavlon::spreadsheet

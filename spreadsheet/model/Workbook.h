@@ -56,7 +56,7 @@ class Workbook {
 
   virtual const std::string& Name() const = 0;
   virtual bool IsClosed() const = 0;
-  // Throws EOleException when the workbook has been closed.
+  // Throws EOleException(RPC_E_DISCONNECTED) when the workbook has been closed.
   void RequireOpen() const;
 
   virtual std::int32_t SheetCount() = 0;
@@ -80,8 +80,8 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Precondition of every member call. Throws EOleException when the application has quit
-  // or can no longer serve.
+  // Precondition of every member call. Throws EOleException when the application can no
+  // longer serve: RPC_S_SERVER_UNAVAILABLE once it has quit.
   virtual void Require() = 0;
   // Opens the workbook at `path` for reading. Throws EOleException, naming the file, when
   // it cannot be opened.

@@ -9,33 +9,11 @@
 #include "merge/automation/Dispatch.h"
 #include "merge/automation/OleErrors.h"
 #include "merge/automation/ServerRegistry.h"
+#include "tests/support/CallLog.h"
 #include "tests/support/FakeWorkbook.h"
+#include "tests/support/FaultInjection.h"
 
 namespace tavlon::testsupport {
-
-struct LoggedArgument {
-  automation::Variant value;  // for a by-reference argument, its value when the call began
-  bool byRef = false;
-};
-
-// One invoke that reached the server, whether it succeeded or not.
-struct LoggedCall {
-  std::string object;  // the object's label, see FakeExcel
-  std::string member;  // as the server spells it
-  automation::InvokeKind kind = automation::InvokeKind::Get;
-  std::vector<LoggedArgument> args;
-  bool failed = false;
-};
-
-// "Worksheet([Book1]Sheet1).Cells prop(&Integer(1), Integer(3))": by-reference arguments
-// carry "&"; a failed call ends in " !".
-std::string Describe(const LoggedCall& call);
-
-// What an injected failure raises: EOleException with this code and description.
-struct Fault {
-  automation::HResult code = automation::hresult::kException;
-  std::string description;
-};
 
 struct SaveRecord {
   std::string path;
@@ -55,21 +33,29 @@ struct ServerCore;
 //   automation::ScopedServerRegistration use("Excel.Application", excel.Factory());
 //   Variant app = automation::CreateOleObject("Excel.Application");
 //
-// Members, as a spreadsheet application has them (kinds get/prop/set/call):
-//   Application  WorkBooks get; EnableEvents get, set; Quit call
-//   Workbooks    Add get (a new book "BookN" with one sheet "Sheet1"); Open call(path)
-//   Workbook     Worksheets get, prop(index); Name get; Close call; Saved get, set;
-//                SaveAs call(path, format)
-//   Worksheets   Count get
-//   Worksheet    Name get; UsedRange get; Cells prop(row, column)
-//   Range        Rows, Columns get, prop(n); Count get; Row, Column get;
-//                NumberFormatLocal, Value get, set (single cells only)
-// A member invoked as another kind fails with kMemberNotFound, an unknown member's resolve
-// with kUnknownName, a bad index with kBadIndex, a cell outside the sheet with kException.
-// Every call on a workbook that was closed, or on anything fetched from it, fails with
-// kDisconnected; after Quit every call fails with kServerUnavailable.
+// It keeps the contract that tests/conformance holds both servers to. Members (a property
+// is read by a get, with its arguments if any, and a writable one also set by a put; a
+// method is called, or invoked as a get):
+//   Application  property WorkBooks; writable EnableEvents; method Quit
+//   Workbooks    method Add (a new book "BookN" with one sheet "Sheet1", saved);
+//                method Open(path)
+//   Workbook     property Worksheets, Worksheets(index); Name; writable Saved;
+//                methods Close, SaveAs(path, format)
+//   Worksheets   property Count
+//   Worksheet    properties Name; UsedRange (the cells with a value; A1 on an empty
+//                sheet); Cells(row, column)
+//   Range        properties Rows, Columns, Rows(n), Columns(n); Count; Row, Column;
+//                writable NumberFormatLocal, Value (single cells only; an empty text makes
+//                an empty cell)
+// A member invoked as another kind fails with kMemberNotFound, a wrong number of arguments
+// with kBadParamCount, an unknown member's resolve with kUnknownName, a bad index with
+// kBadIndex, a cell outside the sheet with kException. Every call on a workbook that was
+// closed, or on anything fetched from it, fails with kDisconnected; after Quit every call
+// fails with kServerUnavailable. SaveAs writes no file: it records the workbook.
 //
-// Object labels in the log: "Application", "Workbooks", "Workbook(a.xls)",
+// Calls are logged, and failures injected, by wrappers around the server (CallLog.h,
+// FaultInjection.h) that the factory puts in front of it. Object labels in the log:
+// "Application", "Workbooks", "Workbook(a.xls)",
 // "Worksheets(a.xls)", "Worksheet([a.xls]Sheet1)", "Range([a.xls]Sheet1!C5:E7)", and
 // "Rows(...)"/"Columns(...)" for a range's rows or columns.
 //
@@ -89,7 +75,7 @@ class FakeExcel {
   // Each call of the factory starts a new application object over the same data.
   automation::ServerFactory Factory();
 
-  // The log. Resolves are counted, invokes listed.
+  // The log. Resolves are counted, invokes listed, with members as the caller spelled them.
   const std::vector<LoggedCall>& Calls() const;
   std::vector<std::string> CallTexts() const;  // Describe() of each call
   std::size_t ResolveCount() const;
@@ -112,6 +98,8 @@ class FakeExcel {
 
  private:
   std::shared_ptr<detail::ServerCore> core_;
+  std::shared_ptr<CallLog> log_;
+  std::shared_ptr<FaultPlan> faults_;
 };
 
 }  // namespace tavlon::testsupport

@@ -124,7 +124,9 @@ TEST(FakeExcel, RefusesWhatARealApplicationRefuses) {
       {"unknown path", [&] { s.app.Get("WorkBooks").Call("Open", {ByRef(missing)}); },
        hresult::kException},
       {"unknown member", [&] { src.Get("Sheets"); }, hresult::kUnknownName},
-      {"wrong kind", [&] { s.app.Get("WorkBooks").Call("Add"); }, hresult::kMemberNotFound},
+      {"a property called", [&] { src.Call("Name"); }, hresult::kMemberNotFound},
+      {"a method set", [&] { s.app.Get("WorkBooks").Put("Add", 1); }, hresult::kMemberNotFound},
+      {"too many arguments", [&] { src.Get("Name", {1}); }, hresult::kBadParamCount},
       {"sheet index 0", [&] { src.Get("Worksheets", {0}); }, hresult::kBadIndex},
       {"sheet index past the end", [&] { src.Get("Worksheets", {2}); }, hresult::kBadIndex},
       {"row 0",
@@ -196,8 +198,9 @@ TEST(FakeExcel, RecordsSavesWithTheWorkbookAsSavedAndReleasesEveryObject) {
 
 TEST(FakeSheet, RowTextsShowEachRowUpToItsLastValue) {
   FakeSheet sheet("S");
+  // A format alone makes no row.
   sheet.Set(1, 1, "a").Set(1, 3, 2).Set(3, 2, automation::Date{1}).Set(4, 2, Variant(), "@");
-  const std::vector<std::string> expected = {"a||2", "", "|1899/12/31", ""};
+  const std::vector<std::string> expected = {"a||2", "", "|1899/12/31"};
   EXPECT_EQ(sheet.RowTexts(), expected);
 }
 

@@ -1,6 +1,5 @@
 // The objects of the in-memory spreadsheet application. Each is a Dispatch with a fixed
-// table of members and the kinds each may be invoked as; every invoke is logged in the
-// shared core before anything else, so a failing call still shows in the log.
+// table of members, the kinds each may be invoked as and the arguments each takes.
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -21,25 +20,30 @@ using automation::InvokeKind;
 using automation::Variant;
 namespace hresult = automation::hresult;
 
-enum KindBit : unsigned { kGet = 1, kProp = 2, kSet = 4, kCall = 8 };
+// What a member is: a property that is read (by a get, with its arguments if it takes
+// any), one that is also written (by a put of one value), or a method (called, or read as a
+// get, as callers that leave out the parentheses do).
+enum MemberKind : unsigned { kRead = 1, kWrite = 2, kCall = 4 };
 
-unsigned Bit(InvokeKind kind) {
+bool Allows(unsigned kinds, InvokeKind kind) {
   switch (kind) {
-    case InvokeKind::Get:
-      return kGet;
-    case InvokeKind::PropertyGet:
-      return kProp;
     case InvokeKind::Put:
-      return kSet;
+      return (kinds & kWrite) != 0;
     case InvokeKind::Method:
-      return kCall;
+      return (kinds & kCall) != 0;
+    case InvokeKind::Get:
+    case InvokeKind::PropertyGet:
+      return (kinds & (kRead | kCall)) != 0;
   }
-  return 0;
+  return false;
 }
 
 struct MemberSpec {
   const char* name;
   unsigned kinds;
+  // How many arguments a read or a call takes.
+  std::size_t minArgs = 0;
+  std::size_t maxArgs = 0;
 };
 
 [[noreturn]] void Fail(HResult code, const std::string& description) {
@@ -69,7 +73,6 @@ class FakeObject : public automation::Dispatch {
   ~FakeObject() override { --core_->liveObjects; }
 
   DispId GetIDsOfNames(std::string_view name) override {
-    ++core_->resolves;
     std::span<const MemberSpec> members = Members();
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (automation::EqualsIgnoringAsciiCase(members[i].name, name))
@@ -84,25 +87,21 @@ class FakeObject : public automation::Dispatch {
       Fail(hresult::kMemberNotFound, {});
     }
     const MemberSpec& member = members[static_cast<std::size_t>(id - 1)];
-    LoggedCall call{label_, member.name, kind, {}, false};
-    for (const Argument& arg : args) call.args.push_back({arg.Value(), arg.IsByRef()});
-    core_->Record(std::move(call));
-    const std::size_t logged = core_->calls.size() - 1;
-    try {
-      if (core_->quit) Fail(hresult::kServerUnavailable, "The application has quit");
-      CheckAvailable();
-      if ((member.kinds & Bit(kind)) == 0) {
-        Fail(hresult::kMemberNotFound, label_ + "." + member.name + " cannot be invoked as " +
-                                           automation::InvokeKindName(kind));
-      }
-      if (kind == InvokeKind::Get) ExpectArgs(args, 0);
-      if (kind == InvokeKind::Put) ExpectArgs(args, 1);
-      return Serve(member.name, kind, args);
-    } catch (...) {
-      if (logged < core_->calls.size()) core_->calls[logged].failed = true;
-      throw;
+    if (core_->quit) Fail(hresult::kServerUnavailable, "The application has quit");
+    CheckAvailable();
+    if (!Allows(member.kinds, kind)) {
+      Fail(hresult::kMemberNotFound, label_ + "." + member.name + " cannot be invoked as " +
+                                         automation::InvokeKindName(kind));
     }
+    if (kind == InvokeKind::Put) {
+      ExpectArgs(args, 1);
+    } else if (args.size() < member.minArgs || args.size() > member.maxArgs) {
+      Fail(hresult::kBadParamCount, {});
+    }
+    return Serve(member.name, kind, args);
   }
+
+  std::string Label() const override { return label_; }
 
  protected:
   virtual std::span<const MemberSpec> Members() const = 0;
@@ -162,9 +161,9 @@ class RangeObject : public BookPart {
 
   std::span<const MemberSpec> Members() const override {
     static constexpr MemberSpec kMembers[] = {
-        {"Rows", kGet | kProp}, {"Columns", kGet | kProp}, {"Count", kGet},
-        {"Row", kGet},          {"Column", kGet},          {"NumberFormatLocal", kGet | kSet},
-        {"Value", kGet | kSet}};
+        {"Rows", kRead, 0, 1},    {"Columns", kRead, 0, 1}, {"Count", kRead},
+        {"Row", kRead},           {"Column", kRead},        {"NumberFormatLocal", kRead | kWrite},
+        {"Value", kRead | kWrite}};
     return kMembers;
   }
 
@@ -174,8 +173,7 @@ class RangeObject : public BookPart {
     if (member == "Rows" || member == "Columns") {
       const bool byRows = member == "Rows";
       const RangeView view = byRows ? RangeView::Rows : RangeView::Columns;
-      if (kind == InvokeKind::Get) return Make(box_, view);
-      ExpectArgs(args, 1);
+      if (args.empty()) return Make(box_, view);
       // The n-th row or column counts from the range's first one, and may lie past its end.
       const std::int64_t n = IntegerArg(args, 0);
       const std::int64_t first = (byRows ? box_.firstRow : box_.firstColumn) + n - 1;
@@ -207,14 +205,17 @@ class RangeObject : public BookPart {
     }
     const std::int32_t row = box_.firstRow;
     const std::int32_t column = box_.firstColumn;
-    if (kind == InvokeKind::Get) {
+    if (kind != InvokeKind::Put) {
       return member == "Value" ? sheet_->Value(row, column) : Variant(sheet_->Format(row, column));
     }
     Variant value = args[0].Value();
     FakeCell& cell = sheet_->cells[{row, column}];
     if (member == "Value") {
       if (value.Kind() == automation::VariantKind::Object) Fail(hresult::kTypeMismatch, {});
-      cell.value = std::move(value);
+      // An empty text makes an empty cell.
+      const bool emptyText =
+          value.Kind() == automation::VariantKind::String && value.String().empty();
+      cell.value = emptyText ? Variant() : std::move(value);
     } else {
       cell.format = value.ToText();
     }
@@ -240,14 +241,13 @@ class WorksheetObject : public BookPart {
  private:
   std::span<const MemberSpec> Members() const override {
     static constexpr MemberSpec kMembers[] = {
-        {"Name", kGet}, {"UsedRange", kGet}, {"Cells", kProp}};
+        {"Name", kRead}, {"UsedRange", kRead}, {"Cells", kRead, 2, 2}};
     return kMembers;
   }
 
   Variant Serve(std::string_view member, InvokeKind, std::span<const Argument> args) override {
     if (member == "Name") return sheet_->name;
     if (member == "UsedRange") return Range(sheet_->UsedRange());
-    ExpectArgs(args, 2);
     const std::int32_t row = IntegerArg(args, 0);
     const std::int32_t column = IntegerArg(args, 1);
     if (row < 1 || row > kSheetRows || column < 1 || column > kSheetColumns) {
@@ -272,7 +272,7 @@ class WorksheetsObject : public BookPart {
 
  private:
   std::span<const MemberSpec> Members() const override {
-    static constexpr MemberSpec kMembers[] = {{"Count", kGet}};
+    static constexpr MemberSpec kMembers[] = {{"Count", kRead}};
     return kMembers;
   }
   Variant Serve(std::string_view, InvokeKind, std::span<const Argument>) override {
@@ -287,21 +287,18 @@ class WorkbookObject : public BookPart {
 
  private:
   std::span<const MemberSpec> Members() const override {
-    static constexpr MemberSpec kMembers[] = {{"Worksheets", kGet | kProp},
-                                              {"Name", kGet},
+    static constexpr MemberSpec kMembers[] = {{"Worksheets", kRead, 0, 1},
+                                              {"Name", kRead},
                                               {"Close", kCall},
-                                              {"Saved", kGet | kSet},
-                                              {"SaveAs", kCall}};
+                                              {"Saved", kRead | kWrite},
+                                              {"SaveAs", kCall, 2, 2}};
     return kMembers;
   }
 
   Variant Serve(std::string_view member, InvokeKind kind, std::span<const Argument> args) override {
     FakeWorkbook& book = *Book();
     if (member == "Worksheets") {
-      if (kind == InvokeKind::Get) {
-        return DispatchRef(std::make_shared<WorksheetsObject>(Core(), Book()));
-      }
-      ExpectArgs(args, 1);
+      if (args.empty()) return DispatchRef(std::make_shared<WorksheetsObject>(Core(), Book()));
       const std::int32_t index = IntegerArg(args, 0);
       if (index < 1 || static_cast<std::size_t>(index) > book.sheets.size()) {
         Fail(hresult::kBadIndex, "Worksheets(" + std::to_string(index) + ") of " + book.name);
@@ -311,16 +308,15 @@ class WorkbookObject : public BookPart {
     }
     if (member == "Name") return book.name;
     if (member == "Close") {
-      ExpectArgs(args, 0);
       book.open = false;
       return {};
     }
     if (member == "Saved") {
-      if (kind == InvokeKind::Get) return book.saved;
+      if (kind != InvokeKind::Put) return book.saved;
       book.saved = BooleanArg(args, 0);
       return {};
     }
-    ExpectArgs(args, 2);  // SaveAs(path, format)
+    // SaveAs(path, format)
     const std::string path = args[0].Value().ToText();
     const std::int32_t format = IntegerArg(args, 1);
     if (format != 2 && format != 6 && format != -4143) {
@@ -339,7 +335,7 @@ class WorkbooksObject : public FakeObject {
 
  private:
   std::span<const MemberSpec> Members() const override {
-    static constexpr MemberSpec kMembers[] = {{"Add", kGet}, {"Open", kCall}};
+    static constexpr MemberSpec kMembers[] = {{"Add", kCall}, {"Open", kCall, 1, 1}};
     return kMembers;
   }
 
@@ -349,9 +345,9 @@ class WorkbooksObject : public FakeObject {
     if (member == "Add") {
       book = std::make_shared<FakeWorkbook>("Book" + std::to_string(core.added.size() + 1));
       book->AddSheet("Sheet1");
+      book->saved = true;  // nothing in it to save yet
       core.added.push_back(book);
     } else {
-      ExpectArgs(args, 1);
       const std::string path = args[0].Value().ToText();
       auto found = core.files.find(path);
       if (found == core.files.end()) Fail(hresult::kException, path + " could not be found.");
@@ -373,7 +369,7 @@ class ApplicationObject : public FakeObject {
  private:
   std::span<const MemberSpec> Members() const override {
     static constexpr MemberSpec kMembers[] = {
-        {"WorkBooks", kGet}, {"EnableEvents", kGet | kSet}, {"Quit", kCall}};
+        {"WorkBooks", kRead}, {"EnableEvents", kRead | kWrite}, {"Quit", kCall}};
     return kMembers;
   }
 
@@ -381,11 +377,11 @@ class ApplicationObject : public FakeObject {
     ServerCore& core = *Core();
     if (member == "WorkBooks") return DispatchRef(std::make_shared<WorkbooksObject>(Core()));
     if (member == "EnableEvents") {
-      if (kind == InvokeKind::Get) return core.eventsEnabled;
+      if (kind != InvokeKind::Put) return core.eventsEnabled;
       core.eventsEnabled = BooleanArg(args, 0);
       return {};
     }
-    ExpectArgs(args, 0);  // Quit
+    // Quit
     core.quit = true;
     return {};
   }

@@ -62,7 +62,7 @@ CellBox FakeSheet::UsedRange() const {
   if (fixedUsedRange) return *fixedUsedRange;
   std::optional<CellBox> box;
   for (const auto& [address, cell] : cells) {
-    if (cell.value.IsEmpty() && cell.format == kGeneralFormat) continue;
+    if (cell.value.IsEmpty()) continue;
     const auto [row, column] = address;
     if (!box) {
       box = CellBox{row, column, row, column};

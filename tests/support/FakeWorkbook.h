@@ -47,8 +47,8 @@ struct FakeSheet {
   automation::Variant Value(std::int32_t row, std::int32_t column) const;
   std::string Format(std::int32_t row, std::int32_t column) const;
 
-  // The smallest box holding every cell with a value or a format other than the general
-  // one; A1 for a sheet without any. A box set by FixUsedRange wins.
+  // The smallest box holding every cell with a value (a format alone never counts); A1 for
+  // a sheet without any. A box set by FixUsedRange wins.
   CellBox UsedRange() const;
   void FixUsedRange(CellBox box) { fixedUsedRange = box; }
 

@@ -13,45 +13,55 @@ using automation::DispId;
 using automation::InvokeKind;
 using automation::Variant;
 
+struct Hooks {
+  CallHook call;
+  ResolveHook resolved;
+};
+
 class InterceptingObject : public automation::Dispatch {
  public:
-  InterceptingObject(DispatchRef inner, std::shared_ptr<const CallHook> hook)
-      : inner_(std::move(inner)), hook_(std::move(hook)) {}
+  InterceptingObject(DispatchRef inner, std::shared_ptr<const Hooks> hooks)
+      : inner_(std::move(inner)), hooks_(std::move(hooks)) {}
 
   DispId GetIDsOfNames(std::string_view name) override {
+    if (hooks_->resolved) hooks_->resolved(name);
     const DispId id = inner_->GetIDsOfNames(name);
-    // The hook is told the name the caller used, so it can match on it.
+    // The hook is told the name the caller used, so that it can match on it.
     names_.try_emplace(id, name);
     return id;
   }
 
   Variant Invoke(DispId id, InvokeKind kind, std::span<const Argument> args) override {
     auto name = names_.find(id);
-    (*hook_)(
-        InterceptedCall{name != names_.end() ? std::string_view(name->second) : "", kind, args});
-    Variant result = inner_->Invoke(id, kind, args);
-    if (result.IsObject())
-      return DispatchRef(std::make_shared<InterceptingObject>(result.Object(), hook_));
+    const InterceptedCall call{*inner_, name != names_.end() ? std::string_view(name->second) : "",
+                               kind, args};
+    Variant result = hooks_->call(call, [&] { return inner_->Invoke(id, kind, args); });
+    if (result.IsObject()) {
+      return DispatchRef(std::make_shared<InterceptingObject>(result.Object(), hooks_));
+    }
     return result;
   }
 
+  std::string Label() const override { return inner_->Label(); }
+
  private:
   DispatchRef inner_;
-  std::shared_ptr<const CallHook> hook_;
+  std::shared_ptr<const Hooks> hooks_;
   std::map<DispId, std::string> names_;
 };
 
 }  // namespace
 
-DispatchRef Intercept(DispatchRef inner, CallHook hook) {
-  return std::make_shared<InterceptingObject>(std::move(inner),
-                                              std::make_shared<const CallHook>(std::move(hook)));
+DispatchRef Intercept(DispatchRef inner, CallHook hook, ResolveHook resolved) {
+  return std::make_shared<InterceptingObject>(
+      std::move(inner), std::make_shared<const Hooks>(Hooks{std::move(hook), std::move(resolved)}));
 }
 
-automation::ServerFactory Intercept(automation::ServerFactory inner, CallHook hook) {
-  auto shared = std::make_shared<const CallHook>(std::move(hook));
-  return [inner = std::move(inner), shared]() -> DispatchRef {
-    return std::make_shared<InterceptingObject>(inner(), shared);
+automation::ServerFactory Intercept(automation::ServerFactory inner, CallHook hook,
+                                    ResolveHook resolved) {
+  auto hooks = std::make_shared<const Hooks>(Hooks{std::move(hook), std::move(resolved)});
+  return [inner = std::move(inner), hooks]() -> DispatchRef {
+    return std::make_shared<InterceptingObject>(inner(), hooks);
   };
 }
 

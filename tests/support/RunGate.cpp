@@ -23,16 +23,18 @@ void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::st
 
   const std::filesystem::path gate(folder);
   auto opens = std::make_shared<int>(0);
-  auto hook = [gate, heldOpen, opens, pump = std::move(pump)](const InterceptedCall& call) {
-    if (call.kind != automation::InvokeKind::Method ||
-        !automation::EqualsIgnoringAsciiCase(call.member, "Open") || ++*opens != heldOpen) {
-      return;
+  auto hook = [gate, heldOpen, opens, pump = std::move(pump)](
+                  const InterceptedCall& call,
+                  const std::function<automation::Variant()>& proceed) {
+    if (call.kind == automation::InvokeKind::Method &&
+        automation::EqualsIgnoringAsciiCase(call.member, "Open") && ++*opens == heldOpen) {
+      std::ofstream(gate / "held").close();
+      while (!std::filesystem::exists(gate / "release")) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
     }
-    std::ofstream(gate / "held").close();
-    while (!std::filesystem::exists(gate / "release")) {
-      pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return proceed();
   };
   automation::ServerFactory inner = registry.Register(name, nullptr);
   if (!inner) throw std::logic_error("no server to gate is registered under " + std::string(name));

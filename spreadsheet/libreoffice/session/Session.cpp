@@ -30,7 +30,7 @@ Session::~Session() { Quit(); }
 
 void Session::Require() {
   if (quit_) {
-    throw EOleException(hresult::kDisconnected, std::string(kErrorSource),
+    throw EOleException(hresult::kServerUnavailable, std::string(kErrorSource),
                         "LibreOffice Calc has quit; its objects can no longer be used");
   }
   auto now = std::chrono::steady_clock::now();

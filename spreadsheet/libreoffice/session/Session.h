@@ -37,9 +37,9 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Precondition of every member call. Throws EOleException when the application has quit
-  // or the office has ended; connects on the first call, waiting at most the connect
-  // timeout. The office's liveness is looked at every few milliseconds, so that calls
-  // answered without the office stay cheap.
+  // (RPC_S_SERVER_UNAVAILABLE) or the office has ended (RPC_E_DISCONNECTED); connects on the first
+  // call, waiting at most the connect timeout. The office's liveness is looked at every few
+  // milliseconds, so that calls answered without the office stay cheap.
   void Require();
 
   // Whether the office is connected and running, and Quit has not been called.
