@@ -13,6 +13,11 @@ namespace tavlon::libreoffice {
 // call on the application waits (bounded) for the office to accept the connection.
 // The office ends with Quit, with the release of the last reference to the application,
 // or with the death of the calling process.
+//
+// It serves the members of spreadsheet/model/ObjectFactories.h. A sheet's UsedRange is the
+// rectangle of its cells with a value or a formula: formatted empty cells never count, so
+// that formats set down a sheet never become rows of nothing in a merge. An .xls file's
+// typed booleans and error constants read as the file holds them.
 void RegisterLibreOfficeServer(
     tavlon::automation::ServerRegistry& registry = tavlon::automation::ServerRegistry::Global());
 
