@@ -16,7 +16,8 @@ class BulkCells {
  public:
   virtual ~BulkCells() = default;
 
-  // The contents of the cells of `area` that have content, each given once to `take`.
+  // The contents of the cells of `area` that have content, each given once to `take`; the
+  // cost grows with those cells, not with the area around them.
   virtual void ReadContents(const CellArea& area,
                             const std::function<void(std::int32_t row, std::int32_t column,
                                                      CellContent content)>& take) = 0;

@@ -31,9 +31,10 @@ bool Holds(const CellArea& area, std::int32_t row, std::int32_t column) {
          column <= area.lastColumn;
 }
 
-// The local copy of a sheet. Read on first use: the rectangle from A1 to the end of the
-// content, values and formats. Everything outside that rectangle is empty; its formats are
-// kept as the source groups them, and a cell in no group is asked for once and kept.
+// The local copy of a sheet. Read on first use: the cells with content, and the formats as
+// the source groups them into rectangles; a cell in no group is asked for once and kept.
+// Only the rows up to the last one with content, and in each only the cells up to its last
+// one with content, are held, so that a stray cell far down costs no more than itself.
 // Writes change the copy and are sent by Flush, grouped into rectangles.
 class CachedSheet : public SheetStore {
  public:
@@ -57,9 +58,7 @@ class CachedSheet : public SheetStore {
     if (const Cell* cell = Find(row, column); cell != nullptr && cell->format != kUnknownFormat) {
       return cell->format;
     }
-    for (const auto& [area, key] : formatsBeyond_) {
-      if (Holds(area, row, column)) return key;
-    }
+    if (std::optional<std::int32_t> key = GroupFormat(row, column)) return *key;
     std::int32_t key = source_->ReadFormatKey(row, column);
     At(row, column).format = key;
     return key;
@@ -111,6 +110,7 @@ class CachedSheet : public SheetStore {
 
  private:
   void Load();
+  std::optional<std::int32_t> GroupFormat(std::int32_t row, std::int32_t column);
   void FlushContents();
   void FlushFormats();
   void RecomputeArea();
@@ -156,35 +156,42 @@ class CachedSheet : public SheetStore {
   std::vector<std::int32_t> dirtyRows_;
   std::optional<CellArea> area_;
   bool areaStale_ = false;
-  // The formats of the cells beyond the copied rectangle, as the source groups them.
-  std::vector<std::pair<CellArea, std::int32_t>> formatsBeyond_;
+  // The formats of the sheet's cells as the source groups them, and for each column the
+  // group that answered last: a sheet is read column by column along its rows, so the next
+  // cell of a column mostly lies in the same group.
+  std::vector<std::pair<CellArea, std::int32_t>> formatGroups_;
+  std::vector<std::size_t> lastGroupOfColumn_;
 };
 
 void CachedSheet::Load() {
   if (loaded_) return;
   loaded_ = true;
-  const std::int32_t lastRow = area_ ? area_->lastRow : -1;
-  const std::int32_t lastColumn = area_ ? area_->lastColumn : -1;
   if (area_) {
-    rows_.resize(static_cast<std::size_t>(lastRow) + 1);
-    for (Row& row : rows_) row.cells.resize(static_cast<std::size_t>(lastColumn) + 1);
-    source_->ReadContents(CellArea{0, 0, lastRow, lastColumn},
+    rows_.resize(static_cast<std::size_t>(area_->lastRow) + 1);
+    source_->ReadContents(*area_,
                           [this](std::int32_t row, std::int32_t column, CellContent content) {
                             At(row, column).content = std::move(content);
                           });
   }
-  // Within the copied rectangle each cell keeps its own format; beyond it the groups are
-  // kept as they come.
-  source_->ReadFormats([&](std::int32_t key, const CellArea& area) {
-    for (std::int32_t r = area.firstRow; r <= std::min(area.lastRow, lastRow); ++r) {
-      for (std::int32_t c = area.firstColumn; c <= std::min(area.lastColumn, lastColumn); ++c) {
-        At(r, c).format = key;
-      }
+  source_->ReadFormats(
+      [this](std::int32_t key, const CellArea& area) { formatGroups_.emplace_back(area, key); });
+}
+
+std::optional<std::int32_t> CachedSheet::GroupFormat(std::int32_t row, std::int32_t column) {
+  if (static_cast<std::size_t>(column) >= lastGroupOfColumn_.size()) {
+    lastGroupOfColumn_.resize(static_cast<std::size_t>(column) + 1, formatGroups_.size());
+  }
+  std::size_t& last = lastGroupOfColumn_[static_cast<std::size_t>(column)];
+  if (last < formatGroups_.size() && Holds(formatGroups_[last].first, row, column)) {
+    return formatGroups_[last].second;
+  }
+  for (std::size_t g = 0; g < formatGroups_.size(); ++g) {
+    if (Holds(formatGroups_[g].first, row, column)) {
+      last = g;
+      return formatGroups_[g].second;
     }
-    if (area.lastRow > lastRow || area.lastColumn > lastColumn) {
-      formatsBeyond_.emplace_back(area, key);
-    }
-  });
+  }
+  return std::nullopt;
 }
 
 void CachedSheet::FlushFormats() {

@@ -26,9 +26,6 @@ namespace {
 using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
-// A sheet whose content spreads wider than this is served cell by cell instead of copied.
-constexpr std::int64_t kMaxCopiedCells = 8'000'000;
-
 }  // namespace
 
 OfficeSheet::OfficeSheet(Reference<css::sheet::XSpreadsheet> sheet,
@@ -116,10 +113,6 @@ std::unique_ptr<spreadsheet::SheetStore> OfficeBook::MakeStore(
   if (access_ == SheetAccess::Direct) return MakeDirectSheet(sheet);
   std::optional<spreadsheet::CellArea> area =
       QueryContentArea(Reference<css::sheet::XCellRangesQuery>(sheet, UNO_QUERY_THROW));
-  // The copy holds every cell from A1 to the end of the content.
-  if (area && std::int64_t{area->lastRow + 1} * (area->lastColumn + 1) > kMaxCopiedCells) {
-    return MakeDirectSheet(sheet);
-  }
   return spreadsheet::MakeCachedSheet(
       MakeOfficeBulkCells(sheet,
                           Reference<css::lang::XMultiServiceFactory>(document_, UNO_QUERY_THROW)),

@@ -40,8 +40,7 @@ class OfficeSheet : public spreadsheet::Worksheet {
 };
 
 // A spreadsheet document open in the office. In the cached mode each sheet's cells are
-// read in bulk on first use, unless the sheet's content spreads too wide to copy; in the
-// direct mode every access is a remote call.
+// read in bulk on first use; in the direct mode every access is a remote call.
 class OfficeBook : public spreadsheet::Workbook {
  public:
   OfficeBook(css::uno::Reference<css::lang::XComponent> document, std::string name,

@@ -1,5 +1,7 @@
 #include "spreadsheet/libreoffice/OfficeBulkCells.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -26,6 +28,10 @@ using css::uno::Sequence;
 using css::uno::UNO_QUERY_THROW;
 using spreadsheet::CellArea;
 
+// Rows read by one bulk call: with the 16,384 columns of a sheet at most, a call carries a
+// bounded number of cells.
+constexpr std::int32_t kBandRows = 4096;
+
 CellArea AreaOf(const css::table::CellRangeAddress& address) {
   return CellArea{address.StartRow, address.StartColumn, address.EndRow, address.EndColumn};
 }
@@ -39,44 +45,23 @@ class OfficeBulkCells : public spreadsheet::BulkCells {
   void ReadContents(
       const CellArea& area,
       const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
-    Reference<css::table::XCellRange> range = sheet_->getCellRangeByPosition(
-        area.firstColumn, area.firstRow, area.lastColumn, area.lastRow);
-    Reference<css::sheet::XCellRangesQuery> query(range, UNO_QUERY_THROW);
-    Sequence<Sequence<Any>> data =
-        Reference<css::sheet::XCellRangeData>(range, UNO_QUERY_THROW)->getDataArray();
-
-    // The data array gives an empty text for an empty cell and nothing for an error: only
-    // the cells the office reports as having content take their value from it, and errors
-    // are asked for one by one.
-    std::vector<std::pair<std::int32_t, std::int32_t>> errors;
+    Reference<css::sheet::XCellRangesQuery> query(
+        sheet_->getCellRangeByPosition(area.firstColumn, area.firstRow, area.lastColumn,
+                                       area.lastRow),
+        UNO_QUERY_THROW);
+    using namespace css::sheet::CellFlags;
+    const Sequence<css::table::CellRangeAddress> content =
+        query->queryContentCells(VALUE | DATETIME | STRING | FORMULA)->getRangeAddresses();
+    ReadBands(content, take);
+    // The data array gives nothing for an error: errors are asked for one by one.
     for (const css::table::CellRangeAddress& address :
          query->queryFormulaCells(css::sheet::FormulaResult::ERROR)->getRangeAddresses()) {
       for (std::int32_t r = address.StartRow; r <= address.EndRow; ++r) {
         for (std::int32_t c = address.StartColumn; c <= address.EndColumn; ++c) {
-          errors.emplace_back(r, c);
+          std::int32_t error = sheet_->getCellByPosition(c, r)->getError();
+          take(r, c, ErrorFromOffice(static_cast<std::uint16_t>(error)));
         }
       }
-    }
-    using namespace css::sheet::CellFlags;
-    for (const css::table::CellRangeAddress& address :
-         query->queryContentCells(VALUE | DATETIME | STRING | FORMULA)->getRangeAddresses()) {
-      for (std::int32_t r = address.StartRow; r <= address.EndRow; ++r) {
-        const Sequence<Any>& values = data[r - area.firstRow];
-        for (std::int32_t c = address.StartColumn; c <= address.EndColumn; ++c) {
-          const Any& value = values[c - area.firstColumn];
-          double number = 0;
-          rtl::OUString text;
-          if (value >>= number) {
-            take(r, c, number);
-          } else if (value >>= text) {
-            take(r, c, ToUtf8(text));
-          }
-        }
-      }
-    }
-    for (auto [r, c] : errors) {
-      std::int32_t error = sheet_->getCellByPosition(c, r)->getError();
-      take(r, c, ErrorFromOffice(static_cast<std::uint16_t>(error)));
     }
   }
 
@@ -166,6 +151,55 @@ class OfficeBulkCells : public spreadsheet::BulkCells {
   }
 
  private:
+  // Reads the cells of `content` (the office's rectangles of cells with content) a band of
+  // rows at a time: one data array per band over the columns its rectangles span, so that
+  // the calls are few and each carries a bounded number of cells, and rows without content
+  // cost nothing. The data array gives an empty text for an empty cell: only the cells of
+  // the rectangles take their value from it.
+  void ReadBands(const Sequence<css::table::CellRangeAddress>& content,
+                 const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) {
+    std::map<std::int32_t, std::vector<CellArea>> bands;  // by band number
+    for (const css::table::CellRangeAddress& address : content) {
+      for (std::int32_t band = address.StartRow / kBandRows; band <= address.EndRow / kBandRows;
+           ++band) {
+        CellArea part = AreaOf(address);
+        part.firstRow = std::max(part.firstRow, band * kBandRows);
+        part.lastRow = std::min(part.lastRow, band * kBandRows + kBandRows - 1);
+        bands[band].push_back(part);
+      }
+    }
+    for (const auto& [band, parts] : bands) {
+      CellArea bounds = parts.front();
+      for (const CellArea& part : parts) {
+        bounds.firstRow = std::min(bounds.firstRow, part.firstRow);
+        bounds.lastRow = std::max(bounds.lastRow, part.lastRow);
+        bounds.firstColumn = std::min(bounds.firstColumn, part.firstColumn);
+        bounds.lastColumn = std::max(bounds.lastColumn, part.lastColumn);
+      }
+      Sequence<Sequence<Any>> data =
+          Reference<css::sheet::XCellRangeData>(
+              sheet_->getCellRangeByPosition(bounds.firstColumn, bounds.firstRow, bounds.lastColumn,
+                                             bounds.lastRow),
+              UNO_QUERY_THROW)
+              ->getDataArray();
+      for (const CellArea& part : parts) {
+        for (std::int32_t r = part.firstRow; r <= part.lastRow; ++r) {
+          const Sequence<Any>& values = data[r - bounds.firstRow];
+          for (std::int32_t c = part.firstColumn; c <= part.lastColumn; ++c) {
+            const Any& value = values[c - bounds.firstColumn];
+            double number = 0;
+            rtl::OUString text;
+            if (value >>= number) {
+              take(r, c, number);
+            } else if (value >>= text) {
+              take(r, c, ToUtf8(text));
+            }
+          }
+        }
+      }
+    }
+  }
+
   void WriteFormat(std::int32_t key, const std::vector<CellArea>& areas) {
     Reference<css::beans::XPropertySet> target;
     if (areas.size() == 1) {

@@ -266,5 +266,52 @@ TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
   cached.app.Call("Quit");
 }
 
+// A sheet whose content lies far apart, across the bands in which a cached sheet is read,
+// with formats on empty cells between: the cached mode reads only the cells with content.
+TEST(LibreOfficeDifferential, ASparseSheetAnswersAsDirectCallsDo) {
+  ServerOptions directOptions;
+  directOptions.sheetAccess = SheetAccess::Direct;
+  Variant direct(CreateLibreOfficeApplication(directOptions));
+  Variant cached(CreateLibreOfficeApplication());
+  TempFolder folder;
+  std::string path = folder.File("sparse.xls");
+  {
+    Variant book = direct.Get("WorkBooks").Get("Add");
+    Variant sheet = book.Get("Worksheets", {1});
+    Cell(sheet, 1, 1).Put("Value", "top");
+    Cell(sheet, 4096, 2).Put("Value", 1.5);
+    Cell(sheet, 4097, 2).Put("Value", ErrorCode{kDivZero});
+    Cell(sheet, 4097, 3).Put("NumberFormatLocal", "0.00");
+    Cell(sheet, 4098, 4).Put("NumberFormatLocal", "YYYY/MM/DD");
+    Cell(sheet, 4098, 4).Put("Value", Date{45000});
+    Cell(sheet, 9000, 6).Put("Value", "far");
+    Cell(sheet, 12000, 1).Put("NumberFormatLocal", "@");
+    SaveAs(book, path, -4143);
+    book.Put("Saved", true);
+    book.Call("Close");
+  }
+  std::string cells[2];
+  Variant* apps[2] = {&direct, &cached};
+  for (int side = 0; side < 2; ++side) {
+    Variant book = OpenBook(*apps[side], path);
+    Variant sheet = book.Get("Worksheets", {1});
+    Variant used = sheet.Get("UsedRange");
+    cells[side] =
+        Describe(used.Get("Rows").Get("Count")) + Describe(used.Get("Columns").Get("Count"));
+    for (std::int32_t r : {1, 2, 4095, 4096, 4097, 4098, 4099, 8999, 9000, 9001, 12000}) {
+      for (std::int32_t c = 1; c <= 7; ++c) {
+        Variant cell = Cell(sheet, r, c);
+        cells[side] += "\n" + std::to_string(r) + "," + std::to_string(c) + " " +
+                       Describe(cell.Get("Value")) + " " + cell.Get("NumberFormatLocal").ToText();
+      }
+    }
+    book.Call("Close");
+  }
+  EXPECT_EQ(FirstDifference(cells[1], cells[0]), "");
+  EXPECT_NE(cells[1].find("9000,6 String(\"far\")"), std::string::npos) << cells[1];
+  direct.Call("Quit");
+  cached.Call("Quit");
+}
+
 }  // namespace
 }  // namespace tavlon::libreoffice::testing
