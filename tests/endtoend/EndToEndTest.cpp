@@ -220,8 +220,8 @@ void RunMerge(const testsupport::TempFolder& folder, int formatIndex, MergeResul
   std::vector<merge::FileRow> rows;
   for (const char* sample : kSamples) {
     std::filesystem::copy_file(std::filesystem::path(TAVLON_EXAMPLES_DIR) / sample,
-                               std::filesystem::path(folder.Path()) / sample);
-    rows.push_back({sample, folder.Path()});
+                               folder.Path() / sample);
+    rows.push_back({sample, folder.Path().string()});
   }
   testsupport::ListRunHost host(rows, formatIndex);
   merge::MergeState state;
@@ -261,7 +261,7 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
       "Label1=会員",     "Label2=在庫.ods", "Label1=倉庫"};
   EXPECT_EQ(shown, expectedShown);
 
-  const std::string output = folder.Path() + "/tavlon." + c.extension;
+  const std::string output = folder.Path().string() + "/tavlon." + c.extension;
   ASSERT_TRUE(std::filesystem::is_regular_file(output)) << output;
   if (std::string(c.extension) == "csv") {
     // Read as the bytes written: an office reading it back would take "00123" for a number.
@@ -273,7 +273,7 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
   const Variant sheet = book.Get("Worksheets", {1});
   EXPECT_EQ(LastRowOf(sheet), static_cast<std::int32_t>(kExpectedRows.size()));
   std::vector<Variant> sources;
-  for (const char* sample : kSamples) sources.push_back(OpenBook(folder.Path() + "/" + sample));
+  for (const char* sample : kSamples) sources.push_back(OpenBook(folder.Path() / sample));
 
   std::size_t source = 0;
   for (std::size_t i = 0; i < kExpectedRows.size(); ++i) {
@@ -315,14 +315,14 @@ TEST_P(MergeRun, KeepsTheBooleanAndErrorConstantsOfAnXls) {
   const FormatCase& c = GetParam();
   testsupport::TempFolder folder;
   std::filesystem::copy_file(std::filesystem::path(TAVLON_FIXTURES_DIR) / "constants.xls",
-                             std::filesystem::path(folder.Path()) / "constants.xls");
-  testsupport::ListRunHost host({{"constants.xls", folder.Path()}}, c.formatIndex);
+                             folder.Path() / "constants.xls");
+  testsupport::ListRunHost host({{"constants.xls", folder.Path().string()}}, c.formatIndex);
   merge::MergeState state;
   state.ExcelApp = automation::CreateOleObject("Excel.Application");
   MergeResult result;
   merge::MergeEngine(state, host, result.view, result.dialogs).CallExcel();
 
-  const std::string output = folder.Path() + "/tavlon." + c.extension;
+  const std::string output = folder.Path().string() + "/tavlon." + c.extension;
   ASSERT_TRUE(std::filesystem::is_regular_file(output)) << output;
   if (std::string(c.extension) == "csv") {
     EXPECT_EQ(ReadText(output),

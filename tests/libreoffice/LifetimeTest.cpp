@@ -22,6 +22,7 @@
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::libreoffice::testing {
 namespace {
@@ -29,6 +30,7 @@ namespace {
 using automation::EOleException;
 using automation::EOleSysError;
 using automation::Variant;
+using testsupport::TempFolder;
 namespace fs = std::filesystem;
 
 // Waits up to a generous bound for `done`; a test that needs longer has found a hang.

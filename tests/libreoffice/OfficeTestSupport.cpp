@@ -7,8 +7,6 @@
 #include <sstream>
 #include <system_error>
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include "merge/automation/Argument.h"
@@ -65,17 +63,6 @@ const automation::Variant& SharedOffice() {
 
 std::string ExamplePath(std::string_view name) {
   return (fs::path(TAVLON_EXAMPLES_DIR) / fs::u8path(name)).string();
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "tavlon-lo-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
 }
 
 std::string ReadFile(const fs::path& path) {
