@@ -17,6 +17,7 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/ServerRegistry.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
+#include "tests/support/OfficeFinder.h"
 #include "tests/support/RecordingRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -150,37 +151,6 @@ std::string XlsCells(const std::string& path) {
   return printed;
 }
 
-int ParentOf(int pid) {
-  // /proc/<pid>/stat: "pid (name) state ppid ..."; the name may hold blanks and brackets.
-  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t end = stat.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::istringstream fields(stat.substr(end + 1));
-  std::string state;
-  int parent = 0;
-  fields >> state >> parent;
-  return parent;
-}
-
-// The office processes (soffice.bin) that descend from this test process.
-std::set<int> OfficesOfThisProcess() {
-  std::set<int> offices;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (ReadText(entry.path() / "comm") != "soffice.bin\n") continue;
-    const int pid = std::stoi(name);
-    for (int ancestor = ParentOf(pid); ancestor > 1; ancestor = ParentOf(ancestor)) {
-      if (ancestor == getpid()) {
-        offices.insert(pid);
-        break;
-      }
-    }
-  }
-  return offices;
-}
-
 void ExpectCell(const Variant& value, const Expect& expect, const std::string& where) {
   SCOPED_TRACE(where + ": " + Describe(value));
   switch (expect.kind) {
@@ -244,9 +214,10 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
   const FormatCase& c = GetParam();
   testsupport::TempFolder folder;
   MergeResult result;
-  const std::set<int> officesBefore = OfficesOfThisProcess();
+  const testsupport::OfficeFinder ours = testsupport::OfficeFinder::StartedBy(getpid());
+  const std::set<pid_t> officesBefore = ours.Pids();
   RunMerge(folder, c.formatIndex, result);
-  EXPECT_EQ(OfficesOfThisProcess(), officesBefore) << "the run's office ends with its Quit";
+  EXPECT_EQ(ours.Pids(), officesBefore) << "the run's office ends with its Quit";
 
   EXPECT_EQ(result.endRequests, 1);
   EXPECT_TRUE(result.dialogs.SaveDialogsShown().empty());

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <ostream>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,11 +27,5 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Opens `path` in `app` and returns the workbook.
 automation::Variant OpenBook(const automation::Variant& app, const std::string& path);
-
-// The private profile folders of offices that exist now (any test's, any process's).
-std::set<std::string> OfficeProfileFolders();
-// The offices (soffice.bin) that process `tool` started, through their supervisor: process
-// id to profile folder.
-std::map<int, std::string> OfficesStartedBy(int tool);
 
 }  // namespace tavlon::libreoffice::testing

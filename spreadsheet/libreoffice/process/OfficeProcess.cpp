@@ -16,6 +16,7 @@
 #include <rtl/digest.h>
 
 #include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/process/OfficeProfile.h"
 #include "spreadsheet/libreoffice/process/OfficeSupervisor.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
@@ -49,7 +50,7 @@ std::string FindOfficeProgram() {
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(launcher, error);
     if (error) continue;
-    std::filesystem::path program = real.parent_path() / "soffice.bin";
+    std::filesystem::path program = real.parent_path() / kOfficeProgramName;
     if (access(program.c_str(), X_OK) == 0) return program.string();
     FailToStart("LibreOffice is incomplete: " + program.string() + " is missing");
   }
@@ -71,7 +72,7 @@ std::string MakeProfileFolder() {
   std::error_code error;
   std::filesystem::path base = std::filesystem::temp_directory_path(error);
   if (error) base = "/tmp";
-  std::string pattern = (base / "tavlon-office-XXXXXX").string();
+  std::string pattern = (base / (std::string(kProfileFolderPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     FailToStart("cannot make a private LibreOffice profile folder in " + base.string() + ": " +
                 std::strerror(errno));
@@ -123,7 +124,7 @@ OfficeProcess::OfficeProcess() {
   rtl::OUString profileUrl = FileUrl(profileFolder_);
 
   std::vector<std::string> arguments = {
-      program,         "-env:UserInstallation=" + ToUtf8(profileUrl),
+      program,         std::string(kProfileArgument) + ToUtf8(profileUrl),
       "--headless",    "--invisible",
       "--nologo",      "--norestore",
       "--nodefault",   "--nofirststartwizard",
