@@ -1,18 +1,24 @@
-// The office process on its own, without a UNO connection: how it is found from outside.
+// The office process on its own, without a UNO connection: how it is found from outside,
+// and what a start that fails halfway leaves (nothing).
 #include "spreadsheet/libreoffice/process/OfficeProcess.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/process/RunningOffices.h"
 #include "tests/support/OfficeFinder.h"
 #include "tests/support/TempFolder.h"
@@ -99,6 +105,77 @@ TEST(OfficeProcess, IsFoundByItsToolAndByWhereItsProfileLies) {
   EXPECT_EQ(OfficesStartedBy(getpid()), std::vector<RunningOffice>{});
   EXPECT_EQ(OfficesWithProfileUnder(tmpdir), std::vector<RunningOffice>{});
   EXPECT_EQ(ProfileFoldersIn(tmpdir), std::vector<fs::path>{});
+}
+
+// The descriptors this process has open (not counting the one that lists them).
+std::set<int> OpenDescriptors() {
+  std::set<int> open;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return open;
+  for (const dirent* entry; (entry = readdir(dir)) != nullptr;) {
+    const std::string_view name = entry->d_name;
+    int fd = -1;
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ptr !=
+        name.data() + name.size())
+      continue;
+    if (fd != dirfd(dir)) open.insert(fd);
+  }
+  closedir(dir);
+  return open;
+}
+
+// Lowers this process's descriptor limit so that only `free` more descriptors can be
+// opened, given those `open` now; Restore (or the destructor) puts the limit back.
+class DescriptorLimit {
+ public:
+  DescriptorLimit(const std::set<int>& open, int free) {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlim_t limit = 0;
+    for (int counted = 0; counted < free; ++limit) {
+      if (!open.contains(static_cast<int>(limit))) ++counted;
+    }
+    rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~DescriptorLimit() { Restore(); }
+  void Restore() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+// A start needs descriptors for its pipes; with fewer free than that it fails at one pipe
+// or the next. Each failure must close what it opened and remove the profile folder.
+TEST(OfficeProcess, AStartThatRunsOutOfDescriptorsLeavesNothingBehind) {
+  TempFolder temp;
+  ScopedTmpDir scoped(temp.Path());
+  const std::set<int> before = OpenDescriptors();
+  int failures = 0;
+  bool started = false;
+  for (int free = 0; free <= 16 && !started; ++free) {
+    std::string outcome;
+    {
+      DescriptorLimit limit(before, free);
+      try {
+        OfficeProcess office;
+        limit.Restore();
+        office.Stop(0ms);
+        started = true;
+        outcome = "started";
+      } catch (const automation::EOleSysError& error) {
+        ++failures;
+        outcome = error.what();
+      }
+    }
+    const std::string attempt = std::to_string(free) + " descriptors free: " + outcome;
+    EXPECT_EQ(OpenDescriptors(), before) << attempt;
+    EXPECT_EQ(ProfileFoldersIn(temp.Path()), std::vector<fs::path>{}) << attempt;
+    EXPECT_EQ(OfficesWithProfileUnder(temp.Path()), std::vector<RunningOffice>{}) << attempt;
+  }
+  EXPECT_TRUE(started);
+  // With two free the first pipe is made and the second is not: the case of interest.
+  EXPECT_GE(failures, 3);
 }
 
 }  // namespace
