@@ -9,12 +9,12 @@ using libreoffice::RunningOffice;
 OfficeFinder OfficeFinder::StartedBy(pid_t tool) { return OfficeFinder(tool, {}); }
 
 OfficeFinder OfficeFinder::ProfileUnder(std::filesystem::path folder) {
-  return OfficeFinder(-1, std::move(folder));
+  return OfficeFinder(std::nullopt, std::move(folder));
 }
 
 std::vector<RunningOffice> OfficeFinder::Find() const {
-  return tool_ >= 0 ? libreoffice::OfficesStartedBy(tool_)
-                    : libreoffice::OfficesWithProfileUnder(folder_);
+  return tool_ ? libreoffice::OfficesStartedBy(*tool_)
+               : libreoffice::OfficesWithProfileUnder(folder_);
 }
 
 std::set<pid_t> OfficeFinder::Pids() const {

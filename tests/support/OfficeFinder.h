@@ -3,9 +3,11 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "spreadsheet/libreoffice/process/RunningOffices.h"
@@ -30,11 +32,11 @@ class OfficeFinder {
   std::set<pid_t> Pids() const;
 
  private:
-  OfficeFinder(pid_t tool, std::filesystem::path folder)
+  OfficeFinder(std::optional<pid_t> tool, std::filesystem::path folder)
       : tool_(tool), folder_(std::move(folder)) {}
 
-  pid_t tool_;  // -1: look by folder
-  std::filesystem::path folder_;
+  std::optional<pid_t> tool_;     // when looking by tool
+  std::filesystem::path folder_;  // when looking by folder
 };
 
 // "office 1234 on /tmp/tavlon-office-aBc123", the offices separated by "; ", for failure
