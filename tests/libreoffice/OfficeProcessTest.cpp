@@ -148,6 +148,11 @@ class DescriptorLimit {
 // A start needs descriptors for its pipes; with fewer free than that it fails at one pipe
 // or the next. Each failure must close what it opened and remove the profile folder.
 TEST(OfficeProcess, AStartThatRunsOutOfDescriptorsLeavesNothingBehind) {
+#ifdef TAVLON_SANITIZED
+  GTEST_SKIP() << "UBSan's type check reads an object's memory through a pipe of its own: "
+                  "with no descriptor free it cannot, and takes the exception a failed start "
+                  "throws for an object of no valid type";
+#endif
   TempFolder temp;
   ScopedTmpDir scoped(temp.Path());
   const std::set<int> before = OpenDescriptors();
