@@ -151,6 +151,8 @@ void OfficeBook::SaveAs(const std::string& path, std::int32_t formatCode) {
   RequireOpen();
   Flush();
   SaveDocument(document_, path, formatCode);
+  // The office writes a copy: the document itself has been saved only in Excel's sense.
+  SetSaved(true);
   name_ = std::filesystem::path(path).filename().string();
 }
 

@@ -297,6 +297,19 @@ TEST_P(Contract, ANewWorkbookHasOneSheetAndCountsAsSaved) {
   Discard(book);
 }
 
+// A workbook saved under a name bears that name from then on, and counts as saved.
+TEST_P(Contract, SaveAsGivesTheWorkbookTheFilesName) {
+  testsupport::TempFolder folder;
+  Variant book = NewBook();
+  book.Get("Worksheets", {1}).Get("Cells", {1, 1}).Put("Value", "x");
+  std::string path = (folder.Path() / "結果.csv").string();
+  std::int32_t format = 6;
+  book.Call("SaveAs", {ByRef(path), ByRef(format)});
+  EXPECT_EQ(book.Get("Name"), Variant("結果.csv"));
+  EXPECT_EQ(book.Get("Saved"), Variant(true));
+  Discard(book);
+}
+
 // Everything fetched from a workbook dies with its closing.
 TEST_P(Contract, NothingOfAClosedWorkbookServesAnyMore) {
   std::string path = SamplePath();

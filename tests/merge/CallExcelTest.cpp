@@ -55,8 +55,8 @@ TEST(CallExcel, MakesTheRunsOwnCallsPerRunAndPerWorkbook) {
   }
   expected.push_back("Workbook(Book1).SaveAs call(&String(\"" + h.ListedPath("tavlon.slk") +
                      "\"), &Integer(2))");
-  expected.push_back("Workbook(Book1).Saved set(Boolean(true))");
-  expected.push_back("Workbook(Book1).Close call()");
+  expected.push_back("Workbook(tavlon.slk).Saved set(Boolean(true))");
+  expected.push_back("Workbook(tavlon.slk).Close call()");
   expected.push_back("Application.Quit call()");
   EXPECT_EQ(h.excel.CallTexts(), expected);
   EXPECT_EQ(h.excel.ResolveCount(), expected.size());
@@ -127,7 +127,7 @@ TEST(CallExcel, AStopDuringTheSecondWorkbookClosesItSavesAndOpensNoMore) {
   const std::vector<std::string> expectedTail = {
       "Workbook(b.xls).Close call()",
       "Workbook(Book1).SaveAs call(&String(\"" + h.ListedPath("tavlon.slk") + "\"), &Integer(2))",
-      "Workbook(Book1).Saved set(Boolean(true))", "Workbook(Book1).Close call()",
+      "Workbook(tavlon.slk).Saved set(Boolean(true))", "Workbook(tavlon.slk).Close call()",
       "Application.Quit call()"};
   EXPECT_EQ(tail, expectedTail);
   EXPECT_EQ(h.host.EndRequests(), 1);
@@ -182,24 +182,24 @@ const FailureCase kFailureCases[] = {
      true,
      false},
     {"Saved in the clean-up",
-     {{"Workbook(Book1)", "Saved"}},
+     {{"Workbook(tavlon.slk)", "Saved"}},
      {"Workbook(b.xls).Close call()",
       "Workbook(Book1).SaveAs call(&String(\"<out>\"), &Integer(2))",
-      "Workbook(Book1).Saved set(Boolean(true)) !"},
+      "Workbook(tavlon.slk).Saved set(Boolean(true)) !"},
      "fault 1",
      false,
      true,
      false},
     {"Close of the output in the clean-up",
-     {{"Workbook(Book1)", "Close"}},
-     {"Workbook(Book1).Saved set(Boolean(true))", "Workbook(Book1).Close call() !"},
+     {{"Workbook(tavlon.slk)", "Close"}},
+     {"Workbook(tavlon.slk).Saved set(Boolean(true))", "Workbook(tavlon.slk).Close call() !"},
      "fault 1",
      false,
      true,
      false},
     {"Quit in the clean-up",
      {{"Application", "Quit"}},
-     {"Workbook(Book1).Close call()", "Application.Quit call() !"},
+     {"Workbook(tavlon.slk).Close call()", "Application.Quit call() !"},
      "fault 1",
      false,
      true,

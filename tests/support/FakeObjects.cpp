@@ -2,6 +2,7 @@
 // table of members, the kinds each may be invoked as and the arguments each takes.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <span>
 
@@ -78,7 +79,7 @@ class FakeObject : public automation::Dispatch {
       if (automation::EqualsIgnoringAsciiCase(members[i].name, name))
         return static_cast<DispId>(i + 1);
     }
-    Fail(hresult::kUnknownName, label_ + " has no member " + std::string(name));
+    Fail(hresult::kUnknownName, Label() + " has no member " + std::string(name));
   }
 
   Variant Invoke(DispId id, InvokeKind kind, std::span<const Argument> args) override {
@@ -90,7 +91,7 @@ class FakeObject : public automation::Dispatch {
     if (core_->quit) Fail(hresult::kServerUnavailable, "The application has quit");
     CheckAvailable();
     if (!Allows(member.kinds, kind)) {
-      Fail(hresult::kMemberNotFound, label_ + "." + member.name + " cannot be invoked as " +
+      Fail(hresult::kMemberNotFound, Label() + "." + member.name + " cannot be invoked as " +
                                          automation::InvokeKindName(kind));
     }
     if (kind == InvokeKind::Put) {
@@ -118,13 +119,19 @@ class FakeObject : public automation::Dispatch {
   std::string label_;
 };
 
-// Anything fetched from a workbook dies with that opening of it.
+// Anything fetched from a workbook dies with that opening of it. Its label holds the
+// workbook's name as it is now, which SaveAs changes: "<prefix><name><suffix>".
 class BookPart : public FakeObject {
  public:
-  BookPart(std::shared_ptr<ServerCore> core, std::string label, std::shared_ptr<FakeWorkbook> book)
-      : FakeObject(std::move(core), std::move(label)),
+  BookPart(std::shared_ptr<ServerCore> core, std::string labelPrefix, std::string labelSuffix,
+           std::shared_ptr<FakeWorkbook> book)
+      : FakeObject(std::move(core), {}),
+        labelPrefix_(std::move(labelPrefix)),
+        labelSuffix_(std::move(labelSuffix)),
         book_(std::move(book)),
         opening_(book_->openings) {}
+
+  std::string Label() const override { return labelPrefix_ + book_->name + labelSuffix_; }
 
  protected:
   void CheckAvailable() const override {
@@ -135,6 +142,8 @@ class BookPart : public FakeObject {
   const std::shared_ptr<FakeWorkbook>& Book() const { return book_; }
 
  private:
+  std::string labelPrefix_;
+  std::string labelSuffix_;
   std::shared_ptr<FakeWorkbook> book_;
   int opening_;
 };
@@ -145,18 +154,15 @@ class RangeObject : public BookPart {
  public:
   RangeObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book,
               FakeSheet* sheet, CellBox box, RangeView view)
-      : BookPart(core, Label(*book, *sheet, box, view), book),
+      : BookPart(core, std::string(ViewName(view)) + "([",
+                 "]" + sheet->name + "!" + BoxText(box) + ")", book),
         sheet_(sheet),
         box_(box),
         view_(view) {}
 
  private:
-  static std::string Label(const FakeWorkbook& book, const FakeSheet& sheet, CellBox box,
-                           RangeView view) {
-    const char* kind = view == RangeView::Rows      ? "Rows"
-                       : view == RangeView::Columns ? "Columns"
-                                                    : "Range";
-    return std::string(kind) + "([" + book.name + "]" + sheet.name + "!" + BoxText(box) + ")";
+  static const char* ViewName(RangeView view) {
+    return view == RangeView::Rows ? "Rows" : view == RangeView::Columns ? "Columns" : "Range";
   }
 
   std::span<const MemberSpec> Members() const override {
@@ -236,7 +242,7 @@ class WorksheetObject : public BookPart {
  public:
   WorksheetObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book,
                   FakeSheet* sheet)
-      : BookPart(core, "Worksheet([" + book->name + "]" + sheet->name + ")", book), sheet_(sheet) {}
+      : BookPart(core, "Worksheet([", "]" + sheet->name + ")", book), sheet_(sheet) {}
 
  private:
   std::span<const MemberSpec> Members() const override {
@@ -268,7 +274,7 @@ class WorksheetObject : public BookPart {
 class WorksheetsObject : public BookPart {
  public:
   WorksheetsObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book)
-      : BookPart(core, "Worksheets(" + book->name + ")", book) {}
+      : BookPart(core, "Worksheets(", ")", book) {}
 
  private:
   std::span<const MemberSpec> Members() const override {
@@ -283,7 +289,7 @@ class WorksheetsObject : public BookPart {
 class WorkbookObject : public BookPart {
  public:
   WorkbookObject(std::shared_ptr<ServerCore> core, std::shared_ptr<FakeWorkbook> book)
-      : BookPart(core, "Workbook(" + book->name + ")", book) {}
+      : BookPart(core, "Workbook(", ")", book) {}
 
  private:
   std::span<const MemberSpec> Members() const override {
@@ -324,6 +330,8 @@ class WorkbookObject : public BookPart {
     }
     Core()->saves.push_back({path, format, book});
     book.saved = true;
+    // The workbook bears the file's name from now on.
+    book.name = std::filesystem::path(path).filename().string();
     return {};
   }
 };
