@@ -133,6 +133,19 @@ TEST_F(CommandTest, KeepGoingLeavesTheBadWorkbookOutAndListsIt) {
   EXPECT_EQ(output.find("broken"), std::string::npos);
 }
 
+// A sheet whose content lies far apart is read by its content, not cell by cell: a stray
+// cell a million rows down once kept the run going for hours.
+TEST_F(CommandTest, AStrayCellFarDownASheetIsMergedLikeAnyOther) {
+  std::ofstream(In() / "stray.slk") << "ID;PWXL;N;E\nC;Y1;X1;K1\nC;Y1000001;X8;K2\nE\n";
+  const CommandResult result = Run({"--format", "csv", (In() / "stray.slk").string()});
+  EXPECT_EQ(result.end.exitCode, 0) << result.err;
+  const std::string output = ReadFile(In() / "tavlon.csv");
+  EXPECT_EQ(LineCount(output), 1000001);
+  EXPECT_TRUE(output.starts_with("stray.slk,Sheet1,1,,,,,,,\n")) << output.substr(0, 80);
+  EXPECT_TRUE(output.ends_with("\nstray.slk,Sheet1,,,,,,,,2\n"))
+      << output.substr(output.size() - std::min<std::size_t>(output.size(), 80));
+}
+
 TEST_F(CommandTest, UsageErrorsStartNothing) {
   CopyExamples();
   const std::string input = (In() / "名簿.xlsx").string();
