@@ -3,6 +3,7 @@
 // the tool's process and of the office in each, and last the ratio of the two times.
 //
 //   bench_server [workbooks]      (10 by default: 10 x 2 sheets x 2,500 rows x 10 columns)
+//   bench_server stray            one sheet holding A1 and H1000001 and nothing between
 //
 // Each phase runs in a process of its own, so that the peak memory of one is not the other's.
 #include <algorithm>
@@ -31,7 +32,8 @@ using tavlon::bench::PhaseResult;
 std::vector<fs::path> InputsIn(const fs::path& folder) {
   std::vector<fs::path> inputs;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".xlsx") inputs.push_back(entry.path());
+    const fs::path extension = entry.path().extension();
+    if (extension == ".xlsx" || extension == ".slk") inputs.push_back(entry.path());
   }
   std::sort(inputs.begin(), inputs.end());
   return inputs;
@@ -95,19 +97,24 @@ std::size_t LineCount(const fs::path& path) {
 int main(int argc, char** argv) {
   try {
     if (argc == 4 && std::string(argv[1]) == "--phase") return RunPhase(argv[2], argv[3]);
-    tavlon::bench::InputShape shape;
-    if (argc == 2) shape.workbooks = std::atoi(argv[1]);
-    if (shape.workbooks < 1) {
-      std::cerr << "usage: bench_server [workbooks]\n";
-      return 2;
-    }
     tavlon::testsupport::TempFolder work("tavlon-bench");
-    std::printf("input: %d workbooks x %d sheets x %d rows x %d columns (%d cells, %d rows)\n",
-                shape.workbooks, shape.sheets, shape.rows, shape.columns,
-                shape.workbooks * shape.sheets * shape.rows * shape.columns,
-                shape.workbooks * shape.sheets * shape.rows);
+    if (argc == 2 && std::string(argv[1]) == "stray") {
+      std::printf("input: one sheet holding A1 and H1000001 (8,000,008 cells copied)\n");
+      tavlon::bench::WriteStrayCellWorkbook(work.Path());
+    } else {
+      tavlon::bench::InputShape shape;
+      if (argc == 2) shape.workbooks = std::atoi(argv[1]);
+      if (shape.workbooks < 1) {
+        std::cerr << "usage: bench_server [workbooks | stray]\n";
+        return 2;
+      }
+      std::printf("input: %d workbooks x %d sheets x %d rows x %d columns (%d cells, %d rows)\n",
+                  shape.workbooks, shape.sheets, shape.rows, shape.columns,
+                  shape.workbooks * shape.sheets * shape.rows * shape.columns,
+                  shape.workbooks * shape.sheets * shape.rows);
+      tavlon::bench::WriteInputWorkbooks(work.Path(), shape);
+    }
     std::fflush(stdout);
-    tavlon::bench::WriteInputWorkbooks(work.Path(), shape);
     PhaseResult server = SpawnPhase("server", work.Path());
     PhaseResult floor = SpawnPhase("floor", work.Path());
     std::printf("output rows: server %zu, floor %zu (CSV lines)\n",

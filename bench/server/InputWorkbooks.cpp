@@ -151,4 +151,10 @@ std::vector<fs::path> WriteInputWorkbooks(const fs::path& folder, const InputSha
   return workbooks;
 }
 
+void WriteStrayCellWorkbook(const std::filesystem::path& folder) {
+  std::ofstream file(folder / "stray.slk");
+  file << "ID;PWXL;N;E\nC;Y1;X1;K1\nC;Y1000001;X8;K2\nE\n";
+  if (!file) throw std::runtime_error("cannot write " + (folder / "stray.slk").string());
+}
+
 }  // namespace tavlon::bench

@@ -22,4 +22,8 @@ struct InputShape {
 std::vector<std::filesystem::path> WriteInputWorkbooks(const std::filesystem::path& folder,
                                                        const InputShape& shape);
 
+// Writes stray.slk into `folder`: one sheet whose only cells are A1 and H1000001, the shape
+// of a sheet with a stray cell far below its content.
+void WriteStrayCellWorkbook(const std::filesystem::path& folder);
+
 }  // namespace tavlon::bench
