@@ -39,17 +39,20 @@ std::vector<fs::path> InputsIn(const fs::path& folder) {
   return inputs;
 }
 
-// In the phase's own process: runs it and reports "seconds ownKiB officeKiB".
-int RunPhase(const std::string& phase, const fs::path& folder) {
+// In the phase's own process: runs it and reports "seconds ownKiB officeKiB". `outputs` is
+// "csv" or "csv+xls".
+int RunPhase(const std::string& phase, const fs::path& folder, const std::string& outputs) {
   std::vector<fs::path> inputs = InputsIn(folder);
-  PhaseResult result = phase == "server" ? tavlon::bench::RunServerPhase(inputs, folder)
-                                         : tavlon::bench::RunFloorPhase(inputs, folder);
+  const bool withXls = outputs == "csv+xls";
+  PhaseResult result = phase == "server" ? tavlon::bench::RunServerPhase(inputs, folder, withXls)
+                                         : tavlon::bench::RunFloorPhase(inputs, folder, withXls);
   std::cout << result.seconds << " " << result.ownPeakKiB << " " << result.officePeakKiB
             << std::endl;
   return 0;
 }
 
-PhaseResult SpawnPhase(const std::string& phase, const fs::path& folder) {
+PhaseResult SpawnPhase(const std::string& phase, const fs::path& folder,
+                       const std::string& outputs) {
   int output[2];
   if (pipe(output) != 0) throw std::runtime_error("cannot make a pipe");
   pid_t child = fork();
@@ -58,7 +61,7 @@ PhaseResult SpawnPhase(const std::string& phase, const fs::path& folder) {
     close(output[0]);
     close(output[1]);
     execl("/proc/self/exe", "bench_server", "--phase", phase.c_str(), folder.c_str(),
-          static_cast<char*>(nullptr));
+          outputs.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(output[1]);
@@ -96,9 +99,12 @@ std::size_t LineCount(const fs::path& path) {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 4 && std::string(argv[1]) == "--phase") return RunPhase(argv[2], argv[3]);
+    if (argc == 5 && std::string(argv[1]) == "--phase") return RunPhase(argv[2], argv[3], argv[4]);
     tavlon::testsupport::TempFolder work("tavlon-bench");
-    if (argc == 2 && std::string(argv[1]) == "stray") {
+    // The stray cell's rows are more than an XLS file holds: CSV only.
+    const bool stray = argc == 2 && std::string(argv[1]) == "stray";
+    const std::string outputs = stray ? "csv" : "csv+xls";
+    if (stray) {
       std::printf("input: one sheet holding A1 and H1000001 (8,000,008 cells copied)\n");
       tavlon::bench::WriteStrayCellWorkbook(work.Path());
     } else {
@@ -115,8 +121,8 @@ int main(int argc, char** argv) {
       tavlon::bench::WriteInputWorkbooks(work.Path(), shape);
     }
     std::fflush(stdout);
-    PhaseResult server = SpawnPhase("server", work.Path());
-    PhaseResult floor = SpawnPhase("floor", work.Path());
+    PhaseResult server = SpawnPhase("server", work.Path(), outputs);
+    PhaseResult floor = SpawnPhase("floor", work.Path(), outputs);
     std::printf("output rows: server %zu, floor %zu (CSV lines)\n",
                 LineCount(work.Path() / "tavlon.csv"), LineCount(work.Path() / "floor.csv"));
     Print("server", server);

@@ -18,14 +18,14 @@ using css::uno::UNO_QUERY_THROW;
 using namespace tavlon::libreoffice;
 
 PhaseResult RunFloorPhase(const std::vector<std::filesystem::path>& inputs,
-                          const std::filesystem::path& outputFolder) {
+                          const std::filesystem::path& outputFolder, bool withXls) {
   LocalContext();
   Session session(SessionOptions{});
   session.Require();  // the connection, outside the timing
 
   auto start = std::chrono::steady_clock::now();
   Reference<css::lang::XComponent> output = BulkMerge(session.Loader(), inputs);
-  SaveDocument(output, (outputFolder / "floor.xls").string(), kFormatExcel97);
+  if (withXls) SaveDocument(output, (outputFolder / "floor.xls").string(), kFormatExcel97);
   SaveDocument(output, (outputFolder / "floor.csv").string(), kFormatCsv);
   PhaseResult result;
   result.officePeakKiB = OfficePeakMemoryKiB();

@@ -15,13 +15,15 @@ struct PhaseResult {
 // The merge run's member calls, exactly as the run makes them, through the spreadsheet
 // application registered as "Excel.Application": every input's sheets copied cell by cell
 // (format, then value; the two name cells per row) into one output workbook, saved as
-// tavlon.xls and tavlon.csv in `outputFolder`.
+// tavlon.csv in `outputFolder`, and as tavlon.xls too when `withXls` (an XLS file holds
+// 65,536 rows).
 PhaseResult RunServerPhase(const std::vector<std::filesystem::path>& inputs,
-                           const std::filesystem::path& outputFolder);
+                           const std::filesystem::path& outputFolder, bool withXls);
 
 // The floor: the same office opening every input and writing one output of the same size,
-// values moved in bulk with no work per cell, saved as floor.xls and floor.csv.
+// values moved in bulk with no work per cell, saved as floor.csv, and floor.xls when
+// `withXls`.
 PhaseResult RunFloorPhase(const std::vector<std::filesystem::path>& inputs,
-                          const std::filesystem::path& outputFolder);
+                          const std::filesystem::path& outputFolder, bool withXls);
 
 }  // namespace tavlon::bench

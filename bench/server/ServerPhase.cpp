@@ -51,7 +51,7 @@ void SaveAs(const Variant& book, const std::filesystem::path& path, std::int32_t
 }  // namespace
 
 PhaseResult RunServerPhase(const std::vector<std::filesystem::path>& inputs,
-                           const std::filesystem::path& outputFolder) {
+                           const std::filesystem::path& outputFolder, bool withXls) {
   libreoffice::RegisterLibreOfficeServer();
   Variant excel = automation::CreateOleObject("Excel.Application");
   excel.Get("EnableEvents");  // waits for the office's connection, outside the timing
@@ -68,7 +68,7 @@ PhaseResult RunServerPhase(const std::vector<std::filesystem::path>& inputs,
     CopySheets(srcBook, outBook, outRow);
     srcBook.Call("Close");
   }
-  SaveAs(outBook, outputFolder / "tavlon.xls", -4143);
+  if (withXls) SaveAs(outBook, outputFolder / "tavlon.xls", -4143);
   SaveAs(outBook, outputFolder / "tavlon.csv", 6);
   PhaseResult result;
   result.officePeakKiB = OfficePeakMemoryKiB();
