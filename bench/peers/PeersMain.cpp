@@ -2,8 +2,6 @@
 // the two name columns, concatenate, write) and the floor (the office moving the values
 // in bulk). Two input sizes; each contender's time and peak memory, a check that the three
 // outputs hold the same values, and last the tavlon/pandas ratio of the large input.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "bench/peers/CsvValues.h"
 #include "bench/peers/FloorMerge.h"
 #include "bench/peers/ProcessTree.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,24 +23,6 @@ struct Size {
   const char* name;
   int workbooks, sheets, rows, columns;
   long Cells() const { return static_cast<long>(workbooks) * sheets * rows * columns; }
-};
-
-// A new folder under the system's temporary folder, removed with its content at the end.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavlon-peers-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 std::vector<fs::path> MakeInputs(const fs::path& folder, const Size& size) {
@@ -62,7 +43,7 @@ void Print(const char* who, const Measurement& m) {
 
 // Runs the three contenders on one size; returns the tavlon/pandas ratio of their times.
 double RunSize(const Size& size, bool& allEqual) {
-  ScratchFolder scratch;
+  const tavlon::testsupport::TempFolder scratch("tavlon-peers");
   const std::vector<fs::path> inputs = MakeInputs(scratch.Path() / "inputs", size);
   std::printf("%s: %d workbooks x %d sheets x %d rows x %d columns = %ld cells (.xlsx)\n",
               size.name, size.workbooks, size.sheets, size.rows, size.columns, size.Cells());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,29 +21,12 @@
 
 #include "bench/server/InputWorkbooks.h"
 #include "bench/server/Phases.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tavlon::bench::PhaseResult;
-
-// A temporary folder, removed with what it holds.
-class WorkFolder {
- public:
-  WorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tavlon-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temp folder");
-    path_ = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::vector<fs::path> InputsIn(const fs::path& folder) {
   std::vector<fs::path> inputs;
@@ -117,7 +101,7 @@ int main(int argc, char** argv) {
       std::cerr << "usage: bench_server [workbooks]\n";
       return 2;
     }
-    WorkFolder work;
+    tavlon::testsupport::TempFolder work("tavlon-bench");
     std::printf("input: %d workbooks x %d sheets x %d rows x %d columns (%d cells, %d rows)\n",
                 shape.workbooks, shape.sheets, shape.rows, shape.columns,
                 shape.workbooks * shape.sheets * shape.rows * shape.columns,

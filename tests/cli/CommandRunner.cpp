@@ -10,10 +10,11 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/OfficeFinder.h"
 
 extern char** environ;
 
@@ -191,27 +192,12 @@ CommandResult RunCommand(const std::vector<std::string>& arguments, const std::s
   return result;
 }
 
-std::vector<pid_t> OfficesUsing(const std::string& tmpDir) {
-  std::vector<pid_t> offices;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
-    const std::string cmdline((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-    if (cmdline.find("soffice") != std::string::npos && cmdline.find(tmpDir) != std::string::npos) {
-      offices.push_back(static_cast<pid_t>(std::stol(name)));
-    }
-  }
-  return offices;
-}
-
 std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
+  const testsupport::OfficeFinder offices = testsupport::OfficeFinder::ProfileUnder(tmpDir);
   while (true) {
-    std::string left;
-    for (pid_t pid : OfficesUsing(tmpDir)) left += "office " + std::to_string(pid) + "; ";
+    std::string left = testsupport::Describe(offices.Find());
+    if (!left.empty()) left += "; ";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(tmpDir, error)) {
       const std::string name = entry.path().filename().string();

@@ -79,11 +79,9 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& tmpDir);
 
-// Offices started with this TMPDIR that still run (their profile lies under it).
-std::vector<pid_t> OfficesUsing(const std::string& tmpDir);
-
-// Waits up to `timeout` until no office uses `tmpDir` and the folder is empty; returns
-// what is left ("" when nothing is): the pids and the file names.
+// Waits up to `timeout` until no office started with this TMPDIR runs (whether or not the
+// command that started it still does) and the folder is empty; returns what is left (""
+// when nothing is): the offices and the file names.
 std::string LeftoversAfter(const std::string& tmpDir, std::chrono::milliseconds timeout);
 
 }  // namespace tavlon::cli::testing

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "tests/cli/CommandRunner.h"
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::TempFolder;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -61,7 +62,7 @@ class CommandTest : public ::testing::Test {
     return RunCommand(arguments, Tmp().string());
   }
 
-  TempFolder temp_;
+  TempFolder temp_{"tavlon-cli"};
 };
 
 TEST_F(CommandTest, MergesAFolderToCsvLeavingOutTheSkippedRows) {

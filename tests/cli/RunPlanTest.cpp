@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "cli/RunPlan.h"
-#include "tests/cli/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using testsupport::TempFolder;
 
 MergeRequest Request(std::vector<std::string> inputs) {
   MergeRequest request;
@@ -40,13 +40,13 @@ PlanError ErrorOrFail(const MergeRequest& request) {
 class RunPlanTest : public ::testing::Test {
  protected:
   std::string In(const std::string& relative) const { return (temp_.Path() / relative).string(); }
-  TempFolder temp_;
+  TempFolder temp_{"tavlon-cli"};
 };
 
 TEST_F(RunPlanTest, AFolderGivesItsSpreadsheetFilesInNameOrder) {
   for (const char* name : {"b.xlsx", "a.XLS", "c.ods", "notes.txt", "g.csv", "h.slk", "i.xlsm",
                            "~$b.xlsx", ".xlsx", "sub/e.xls", "名簿.xlsx", "Z.xls"}) {
-    temp_.Write(std::string("in/") + name);
+    temp_.MakeFile(std::string("in/") + name);
   }
   fs::create_directory(temp_.Path() / "in/folder.xls");
   fs::create_symlink(temp_.Path() / "in/c.ods", temp_.Path() / "in/link.ods");
@@ -62,9 +62,9 @@ TEST_F(RunPlanTest, AFolderGivesItsSpreadsheetFilesInNameOrder) {
 }
 
 TEST_F(RunPlanTest, FilesAndFoldersKeepTheOrderGivenAndTheFirstFolderTakesTheOutput) {
-  temp_.Write("one/b.xls");
-  temp_.Write("one/a.xls");
-  temp_.Write("two/x.txt");
+  temp_.MakeFile("one/b.xls");
+  temp_.MakeFile("one/a.xls");
+  temp_.MakeFile("two/x.txt");
   MergeRequest request = Request({In("two/x.txt"), In("one"), In("two/x.txt")});
   request.formatIndex = 1;
   const RunPlan plan = PlanOrFail(request);
@@ -75,7 +75,7 @@ TEST_F(RunPlanTest, FilesAndFoldersKeepTheOrderGivenAndTheFirstFolderTakesTheOut
 }
 
 TEST_F(RunPlanTest, RelativePathsAreReadAgainstTheCurrentFolder) {
-  temp_.Write("sub/a.xls");
+  temp_.MakeFile("sub/a.xls");
   const fs::path before = fs::current_path();
   fs::current_path(temp_.Path());
   const auto result = MakeRunPlan(Request({"sub/../sub/a.xls", "sub"}));
@@ -87,8 +87,8 @@ TEST_F(RunPlanTest, RelativePathsAreReadAgainstTheCurrentFolder) {
 }
 
 TEST_F(RunPlanTest, TheOutputFileIsNeverTakenFromAFolder) {
-  temp_.Write("in/a.xls");
-  temp_.Write("in/tavlon.slk");
+  temp_.MakeFile("in/a.xls");
+  temp_.MakeFile("in/tavlon.slk");
   MergeRequest request = Request({In("in")});
   request.force = true;
   EXPECT_EQ(PlanOrFail(request).files, std::vector<std::string>{In("in/a.xls")});
@@ -99,8 +99,8 @@ TEST_F(RunPlanTest, TheOutputFileIsNeverTakenFromAFolder) {
             (std::vector<std::string>{In("in/a.xls"), In("in/tavlon.slk")}));
 
   // A folder holding nothing but an earlier output: the next argument's folder takes it.
-  temp_.Write("only/tavlon.slk");
-  temp_.Write("next/b.ods");
+  temp_.MakeFile("only/tavlon.slk");
+  temp_.MakeFile("next/b.ods");
   const RunPlan moved = PlanOrFail(Request({In("only"), In("next")}));
   EXPECT_EQ(moved.files, std::vector<std::string>{In("next/b.ods")});
   EXPECT_EQ(moved.outputPath, In("next/tavlon.slk"));
@@ -112,7 +112,7 @@ TEST_F(RunPlanTest, TheOutputFileIsNeverTakenFromAFolder) {
 }
 
 TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
-  temp_.Write("a.xls");
+  temp_.MakeFile("a.xls");
   struct Case {
     const char* output;
     std::optional<int> format;
@@ -147,7 +147,7 @@ TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
 }
 
 TEST_F(RunPlanTest, AnOutputOfNoFormatIsAnsweredWithTheExtensionsTaken) {
-  temp_.Write("a.xls");
+  temp_.MakeFile("a.xls");
   for (const char* output : {"out.txt", "out", "out.", ".slk", "out.ｃｓｖ"}) {
     MergeRequest request = Request({In("a.xls")});
     request.output = In(output);
@@ -159,8 +159,8 @@ TEST_F(RunPlanTest, AnOutputOfNoFormatIsAnsweredWithTheExtensionsTaken) {
 }
 
 TEST_F(RunPlanTest, AnExistingDefaultOutputNeedsForceButANamedOneIsReplaced) {
-  temp_.Write("a.xls");
-  temp_.Write("tavlon.slk");
+  temp_.MakeFile("a.xls");
+  temp_.MakeFile("tavlon.slk");
   const PlanError exists = ErrorOrFail(Request({In("a.xls")}));
   EXPECT_EQ(exists.status, ExitStatus::kOutputExists);
   EXPECT_NE(exists.message.find(In("tavlon.slk")), std::string::npos) << exists.message;
@@ -179,8 +179,8 @@ TEST_F(RunPlanTest, AnExistingDefaultOutputNeedsForceButANamedOneIsReplaced) {
 }
 
 TEST_F(RunPlanTest, RefusesPlansThatCannotEndWell) {
-  temp_.Write("a.xls");
-  temp_.Write("in/tavlon.slk");
+  temp_.MakeFile("a.xls");
+  temp_.MakeFile("in/tavlon.slk");
   fs::create_directory(temp_.Path() / "empty");
   fs::create_directory(temp_.Path() / "dir.slk");
   struct Case {

@@ -17,6 +17,7 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/ServerRegistry.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
+#include "tests/support/OfficeFinder.h"
 #include "tests/support/RecordingRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -150,37 +151,6 @@ std::string XlsCells(const std::string& path) {
   return printed;
 }
 
-int ParentOf(int pid) {
-  // /proc/<pid>/stat: "pid (name) state ppid ..."; the name may hold blanks and brackets.
-  const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t end = stat.rfind(')');
-  if (end == std::string::npos) return 0;
-  std::istringstream fields(stat.substr(end + 1));
-  std::string state;
-  int parent = 0;
-  fields >> state >> parent;
-  return parent;
-}
-
-// The office processes (soffice.bin) that descend from this test process.
-std::set<int> OfficesOfThisProcess() {
-  std::set<int> offices;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (ReadText(entry.path() / "comm") != "soffice.bin\n") continue;
-    const int pid = std::stoi(name);
-    for (int ancestor = ParentOf(pid); ancestor > 1; ancestor = ParentOf(ancestor)) {
-      if (ancestor == getpid()) {
-        offices.insert(pid);
-        break;
-      }
-    }
-  }
-  return offices;
-}
-
 void ExpectCell(const Variant& value, const Expect& expect, const std::string& where) {
   SCOPED_TRACE(where + ": " + Describe(value));
   switch (expect.kind) {
@@ -220,8 +190,8 @@ void RunMerge(const testsupport::TempFolder& folder, int formatIndex, MergeResul
   std::vector<merge::FileRow> rows;
   for (const char* sample : kSamples) {
     std::filesystem::copy_file(std::filesystem::path(TAVLON_EXAMPLES_DIR) / sample,
-                               std::filesystem::path(folder.Path()) / sample);
-    rows.push_back({sample, folder.Path()});
+                               folder.Path() / sample);
+    rows.push_back({sample, folder.Path().string()});
   }
   testsupport::ListRunHost host(rows, formatIndex);
   merge::MergeState state;
@@ -244,9 +214,10 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
   const FormatCase& c = GetParam();
   testsupport::TempFolder folder;
   MergeResult result;
-  const std::set<int> officesBefore = OfficesOfThisProcess();
+  const testsupport::OfficeFinder ours = testsupport::OfficeFinder::StartedBy(getpid());
+  const std::set<pid_t> officesBefore = ours.Pids();
   RunMerge(folder, c.formatIndex, result);
-  EXPECT_EQ(OfficesOfThisProcess(), officesBefore) << "the run's office ends with its Quit";
+  EXPECT_EQ(ours.Pids(), officesBefore) << "the run's office ends with its Quit";
 
   EXPECT_EQ(result.endRequests, 1);
   EXPECT_TRUE(result.dialogs.SaveDialogsShown().empty());
@@ -261,7 +232,7 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
       "Label1=会員",     "Label2=在庫.ods", "Label1=倉庫"};
   EXPECT_EQ(shown, expectedShown);
 
-  const std::string output = folder.Path() + "/tavlon." + c.extension;
+  const std::string output = folder.Path().string() + "/tavlon." + c.extension;
   ASSERT_TRUE(std::filesystem::is_regular_file(output)) << output;
   if (std::string(c.extension) == "csv") {
     // Read as the bytes written: an office reading it back would take "00123" for a number.
@@ -273,7 +244,7 @@ TEST_P(MergeRun, SavesEveryKeptRowOfTheThreeSamples) {
   const Variant sheet = book.Get("Worksheets", {1});
   EXPECT_EQ(LastRowOf(sheet), static_cast<std::int32_t>(kExpectedRows.size()));
   std::vector<Variant> sources;
-  for (const char* sample : kSamples) sources.push_back(OpenBook(folder.Path() + "/" + sample));
+  for (const char* sample : kSamples) sources.push_back(OpenBook(folder.Path() / sample));
 
   std::size_t source = 0;
   for (std::size_t i = 0; i < kExpectedRows.size(); ++i) {
@@ -315,14 +286,14 @@ TEST_P(MergeRun, KeepsTheBooleanAndErrorConstantsOfAnXls) {
   const FormatCase& c = GetParam();
   testsupport::TempFolder folder;
   std::filesystem::copy_file(std::filesystem::path(TAVLON_FIXTURES_DIR) / "constants.xls",
-                             std::filesystem::path(folder.Path()) / "constants.xls");
-  testsupport::ListRunHost host({{"constants.xls", folder.Path()}}, c.formatIndex);
+                             folder.Path() / "constants.xls");
+  testsupport::ListRunHost host({{"constants.xls", folder.Path().string()}}, c.formatIndex);
   merge::MergeState state;
   state.ExcelApp = automation::CreateOleObject("Excel.Application");
   MergeResult result;
   merge::MergeEngine(state, host, result.view, result.dialogs).CallExcel();
 
-  const std::string output = folder.Path() + "/tavlon." + c.extension;
+  const std::string output = folder.Path().string() + "/tavlon." + c.extension;
   ASSERT_TRUE(std::filesystem::is_regular_file(output)) << output;
   if (std::string(c.extension) == "csv") {
     EXPECT_EQ(ReadText(output),

@@ -12,6 +12,7 @@
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::libreoffice::testing {
 namespace {
@@ -21,6 +22,7 @@ using automation::Date;
 using automation::EOleError;
 using automation::ErrorCode;
 using automation::Variant;
+using testsupport::TempFolder;
 
 constexpr std::int32_t kDivZero = static_cast<std::int32_t>(0x800A07D7);
 constexpr std::int32_t kNotAvailable = static_cast<std::int32_t>(0x800A07FA);
@@ -74,7 +76,7 @@ std::string MakeMixedWorkbook(const Variant& app, const TempFolder& folder) {
       }
     }
   }
-  std::string path = folder.File("mixed.xls");
+  std::string path = (folder.Path() / "mixed.xls").string();
   SaveAs(book, path, -4143);
   book.Put("Saved", true);
   book.Call("Close");
@@ -232,8 +234,8 @@ TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
     for (std::size_t b = 0; b < direct.books.size(); ++b) {
       for (auto [extension, format] : {std::pair{".xls", -4143}, {".csv", 6}, {".slk", 2}}) {
         std::string stem = "seed" + std::to_string(seed) + "-book" + std::to_string(b);
-        std::string directPath = folder.File(stem + "-direct" + extension);
-        std::string cachedPath = folder.File(stem + "-cached" + extension);
+        std::string directPath = (folder.Path() / (stem + "-direct" + extension)).string();
+        std::string cachedPath = (folder.Path() / (stem + "-cached" + extension)).string();
         std::string directOutcome = Outcome([&] {
           SaveAs(direct.books[b], directPath, format);
           return std::string("saved");
@@ -274,7 +276,7 @@ TEST(LibreOfficeDifferential, ASparseSheetAnswersAsDirectCallsDo) {
   Variant direct(CreateLibreOfficeApplication(directOptions));
   Variant cached(CreateLibreOfficeApplication());
   TempFolder folder;
-  std::string path = folder.File("sparse.xls");
+  std::string path = (folder.Path() / "sparse.xls").string();
   {
     Variant book = direct.Get("WorkBooks").Get("Add");
     Variant sheet = book.Get("Worksheets", {1});

@@ -8,6 +8,7 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::libreoffice::testing {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using automation::ByRef;
 using automation::EOleException;
 using automation::Variant;
+using testsupport::TempFolder;
 namespace fs = std::filesystem;
 
 // The message of the EOleException that `call` raises; fails the test when none comes.
@@ -50,10 +52,10 @@ TEST(LibreOfficeErrors, OpenNamesTheFileAndTheCause) {
     const char* cause;
   };
   const Case kCases[] = {
-      {"missing file", folder.File("missing.xls"), "does not exist"},
-      {"missing folder", folder.File("gone/missing.xls"), "does not exist"},
-      {"folder", folder.File("a folder.xls"), "is a folder"},
-      {"text file", folder.File("notes.txt"), "not a"},
+      {"missing file", (folder.Path() / "missing.xls").string(), "does not exist"},
+      {"missing folder", (folder.Path() / "gone/missing.xls").string(), "does not exist"},
+      {"folder", (folder.Path() / "a folder.xls").string(), "is a folder"},
+      {"text file", (folder.Path() / "notes.txt").string(), "not a"},
       {"password", fs::path(TAVLON_FIXTURES_DIR "/protected.ods").string(), "password"},
       {"truncated", Damaged(ExamplePath("名簿.xlsx"), folder.Path() / "cut.xlsx", true), "damaged"},
       {"corrupted", Damaged(ExamplePath("在庫.ods"), folder.Path() / "bad.ods", false), "damaged"},
@@ -94,12 +96,14 @@ TEST(LibreOfficeErrors, SaveAsRefusesWhatItCannotWriteWhole) {
     const char* cause;
   };
   const Case kCases[] = {
-      {"too many rows for xls", 65'537, 1, folder.File("rows.xls"), -4143, "65,536 rows"},
-      {"too many columns for xls", 1, 257, folder.File("columns.xls"), -4143, "256 columns"},
-      {"missing folder", 1, 1, folder.File("gone/out.csv"), 6, "does not exist"},
+      {"too many rows for xls", 65'537, 1, (folder.Path() / "rows.xls").string(), -4143,
+       "65,536 rows"},
+      {"too many columns for xls", 1, 257, (folder.Path() / "columns.xls").string(), -4143,
+       "256 columns"},
+      {"missing folder", 1, 1, (folder.Path() / "gone/out.csv").string(), 6, "does not exist"},
       {"target is a folder", 1, 1, folder.Path().string(), 6, "is a folder"},
       {"folder that cannot be written", 1, 1, "/proc/tavlon.slk", 2, "/proc/tavlon.slk"},
-      {"unknown format", 1, 1, folder.File("out.xlsx"), 51, "51"},
+      {"unknown format", 1, 1, (folder.Path() / "out.xlsx").string(), 51, "51"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -115,10 +119,10 @@ TEST(LibreOfficeErrors, SaveAsRefusesWhatItCannotWriteWhole) {
   }
   // The limits themselves still fit.
   Variant book = BookWithCell(65'536, 256);
-  Variant path(folder.File("fits.xls"));
+  Variant path((folder.Path() / "fits.xls").string());
   std::int32_t format = -4143;
   EXPECT_NO_THROW(book.Call("SaveAs", {ByRef(path), ByRef(format)}));
-  EXPECT_TRUE(fs::is_regular_file(folder.File("fits.xls")));
+  EXPECT_TRUE(fs::is_regular_file(folder.Path() / "fits.xls"));
   book.Put("Saved", true);
   book.Call("Close");
 }

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +21,10 @@
 #include "merge/automation/ServerRegistry.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/libreoffice/process/RunningOffices.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
+#include "tests/support/OfficeFinder.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::libreoffice::testing {
 namespace {
@@ -29,6 +32,7 @@ namespace {
 using automation::EOleException;
 using automation::EOleSysError;
 using automation::Variant;
+using testsupport::TempFolder;
 namespace fs = std::filesystem;
 
 // Waits up to a generous bound for `done`; a test that needs longer has found a hang.
@@ -43,45 +47,41 @@ bool Eventually(Condition done) {
 
 bool Alive(int pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 
-// The office started for the application `app` (which has connected): its process and its
-// profile folder.
-struct Office {
-  int pid = -1;
-  std::string profile;
-};
-
-Office OfficeOf(int tool) {
-  std::map<int, std::string> offices = OfficesStartedBy(tool);
-  EXPECT_EQ(offices.size(), 1u);
+// The one office that process `tool` started: its process and its profile folder.
+RunningOffice OfficeOf(int tool) {
+  const std::vector<RunningOffice> offices = testsupport::OfficeFinder::StartedBy(tool).Find();
+  EXPECT_EQ(offices.size(), 1u) << testsupport::Describe(offices);
   if (offices.empty()) return {};
-  return {offices.begin()->first, offices.begin()->second};
+  return offices.front();
 }
 
-Office Connected(const Variant& app) {
+// The office started for the application `app`, once it has connected.
+RunningOffice Connected(const Variant& app) {
   app.Get("WorkBooks");  // the first call waits for the connection
   return OfficeOf(getpid());
 }
 
-void ExpectGone(const Office& office) {
-  EXPECT_FALSE(office.profile.empty());
+void ExpectGone(const RunningOffice& office) {
+  EXPECT_FALSE(office.profileFolder.empty());
   EXPECT_TRUE(Eventually([&] { return !Alive(office.pid); })) << "office " << office.pid;
-  EXPECT_TRUE(Eventually([&] { return !fs::exists(office.profile); })) << office.profile;
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(office.profileFolder); }))
+      << office.profileFolder;
 }
 
 TEST(LibreOfficeLifetime, QuitEndsTheOfficeAndRemovesItsProfile) {
   Variant app(CreateLibreOfficeApplication());
-  Office office = Connected(app);
-  EXPECT_TRUE(fs::is_directory(office.profile));
-  EXPECT_EQ(fs::status(office.profile).permissions() & fs::perms::all, fs::perms::owner_all);
+  RunningOffice office = Connected(app);
+  EXPECT_TRUE(fs::is_directory(office.profileFolder));
+  EXPECT_EQ(fs::status(office.profileFolder).permissions() & fs::perms::all, fs::perms::owner_all);
   app.Call("Quit");
   // Quit returns once the office is gone.
   EXPECT_FALSE(Alive(office.pid));
-  EXPECT_FALSE(fs::exists(office.profile));
+  EXPECT_FALSE(fs::exists(office.profileFolder));
   EXPECT_THROW(app.Get("WorkBooks"), EOleException);
 }
 
 TEST(LibreOfficeLifetime, ReleaseAfterAnErrorEndsTheOffice) {
-  Office office;
+  RunningOffice office;
   {
     Variant app(CreateLibreOfficeApplication());
     office = Connected(app);
@@ -89,12 +89,12 @@ TEST(LibreOfficeLifetime, ReleaseAfterAnErrorEndsTheOffice) {
     EXPECT_THROW(OpenBook(app, "/nonexistent/tavlon.xls"), EOleException);
   }
   EXPECT_FALSE(Alive(office.pid));
-  EXPECT_FALSE(fs::exists(office.profile));
+  EXPECT_FALSE(fs::exists(office.profileFolder));
 }
 
 TEST(LibreOfficeLifetime, DeathOfTheOfficeIsReportedAtTheNextCall) {
   Variant app(CreateLibreOfficeApplication());
-  Office office = Connected(app);
+  RunningOffice office = Connected(app);
   Variant book = OpenBook(app, ExamplePath("名簿.xlsx"));
   Variant sheet = book.Get("Worksheets", {1});
   kill(office.pid, SIGKILL);
@@ -111,7 +111,7 @@ TEST(LibreOfficeLifetime, DeathOfTheOfficeIsReportedAtTheNextCall) {
   }
   // Every later call says so too, at once.
   EXPECT_THROW(app.Get("WorkBooks"), EOleException);
-  EXPECT_TRUE(Eventually([&] { return !fs::exists(office.profile); }));
+  EXPECT_TRUE(Eventually([&] { return !fs::exists(office.profileFolder); }));
 }
 
 TEST(LibreOfficeLifetime, DeathOfTheToolEndsTheOffice) {
@@ -130,7 +130,7 @@ TEST(LibreOfficeLifetime, DeathOfTheToolEndsTheOffice) {
   char line[64] = {};
   ASSERT_NE(std::fgets(line, sizeof line, from), nullptr);
   EXPECT_STREQ(line, "ready\n");
-  Office office = OfficeOf(tool);
+  RunningOffice office = OfficeOf(tool);
   kill(tool, SIGKILL);
   waitpid(tool, nullptr, 0);
   std::fclose(from);
@@ -155,7 +155,7 @@ TEST(LibreOfficeLifetime, WorksBesideAnOfficeTheUserHasOpen) {
   })) << "the user's office did not start";
   {
     Variant app(CreateLibreOfficeApplication());
-    Office office = Connected(app);
+    RunningOffice office = Connected(app);
     Variant book = OpenBook(app, ExamplePath("名簿.xlsx"));
     EXPECT_EQ(book.Get("Worksheets", {1}).Get("Cells", {2, 1}).Get("Value"), Variant("00123"));
     book.Call("Close");
@@ -184,14 +184,14 @@ TEST(LibreOfficeLifetime, MissingOfficeFailsCreationWithASystemError) {
   ScopedPath path(empty.Path().string());
   automation::ServerRegistry registry;
   RegisterLibreOfficeServer(registry);
-  std::set<std::string> before = OfficeProfileFolders();
+  const std::vector<fs::path> before = ProfileFoldersIn(fs::temp_directory_path());
   try {
     registry.Create("Excel.Application");
     ADD_FAILURE() << "created without an office";
   } catch (const EOleSysError& error) {
     EXPECT_NE(std::string(error.what()).find("not installed"), std::string::npos) << error.what();
   }
-  EXPECT_EQ(OfficeProfileFolders(), before);
+  EXPECT_EQ(ProfileFoldersIn(fs::temp_directory_path()), before);
 }
 
 TEST(LibreOfficeLifetime, OfficeThatCannotStartIsReported) {

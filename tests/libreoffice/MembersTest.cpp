@@ -10,6 +10,7 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::libreoffice::testing {
 namespace {
@@ -19,6 +20,7 @@ using automation::Date;
 using automation::EOleException;
 using automation::ErrorCode;
 using automation::Variant;
+using testsupport::TempFolder;
 
 constexpr std::int32_t kDivZero = static_cast<std::int32_t>(0x800A07D7);
 constexpr std::int32_t kNotAvailable = static_cast<std::int32_t>(0x800A07FA);
@@ -175,10 +177,10 @@ TEST(LibreOfficeMembers, WrittenValuesReadBackWithTheirKinds) {
     cell.Put("Value", c.written);
     EXPECT_EQ(cell.Get("Value"), c.read);
   }
-  SaveAs(book, folder.File("kinds.xls"), -4143);
+  SaveAs(book, (folder.Path() / "kinds.xls").string(), -4143);
   Discard(book);
 
-  Variant reopened = OpenBook(app, folder.File("kinds.xls"));
+  Variant reopened = OpenBook(app, (folder.Path() / "kinds.xls").string());
   Variant saved = reopened.Get("Worksheets", {1});
   row = 1;
   for (const WrittenCase& c : kCases) {
@@ -229,11 +231,11 @@ TEST(LibreOfficeMembers, FormatsCarryOverToAnotherWorkbook) {
     EXPECT_EQ(Cell(to, row, 3).Get("NumberFormatLocal"), Variant(code));
     ++row;
   }
-  SaveAs(target, folder.File("formats.xls"), -4143);
+  SaveAs(target, (folder.Path() / "formats.xls").string(), -4143);
   Discard(source);
   Discard(target);
 
-  Variant reopened = OpenBook(app, folder.File("formats.xls"));
+  Variant reopened = OpenBook(app, (folder.Path() / "formats.xls").string());
   Variant sheet = reopened.Get("Worksheets", {1});
   row = 1;
   for (const auto& [code, saved] : kCodes) {
@@ -303,15 +305,15 @@ TEST(LibreOfficeMembers, SaveAsWritesEachFormatAndReplacesTheFile) {
   Cell(sheet, 2, 3).Put("Value", "00123");
 
   WriteFile(folder.Path() / "out.csv", "old content that must go\n");
-  SaveAs(book, folder.File("out.csv"), 6);
+  SaveAs(book, (folder.Path() / "out.csv").string(), 6);
   EXPECT_EQ(ReadFile(folder.Path() / "out.csv"),
             "\"名前, \"\"引用\"\"\",2.50,\n2024/04/01,,00123\n");
 
-  SaveAs(book, folder.File("out.slk"), 2);
+  SaveAs(book, (folder.Path() / "out.slk").string(), 2);
   std::string sylk = ReadFile(folder.Path() / "out.slk");
   EXPECT_TRUE(sylk.starts_with("ID;")) << sylk.substr(0, 40);
   // Read back, the SYLK file keeps the formats: a date stays a date, a text stays a text.
-  Variant fromSylk = OpenBook(app, folder.File("out.slk"));
+  Variant fromSylk = OpenBook(app, (folder.Path() / "out.slk").string());
   Variant sylkSheet = fromSylk.Get("Worksheets", {1});
   EXPECT_EQ(Cell(sylkSheet, 2, 1).Get("Value"), Variant(Date{45383}));
   EXPECT_EQ(Cell(sylkSheet, 2, 1).Get("NumberFormatLocal"), Variant("YYYY/MM/DD"));
@@ -320,10 +322,10 @@ TEST(LibreOfficeMembers, SaveAsWritesEachFormatAndReplacesTheFile) {
   EXPECT_EQ(Cell(sylkSheet, 2, 3).Get("Value"), Variant("00123"));
   fromSylk.Call("Close");
 
-  SaveAs(book, folder.File("out.xls"), -4143);
+  SaveAs(book, (folder.Path() / "out.xls").string(), -4143);
   EXPECT_EQ(book.Get("Name"), Variant("out.xls"));
   Discard(book);
-  Variant reopened = OpenBook(app, folder.File("out.xls"));
+  Variant reopened = OpenBook(app, (folder.Path() / "out.xls").string());
   EXPECT_EQ(Cell(reopened.Get("Worksheets", {1}), 1, 2).Get("Value"), Variant(2.5));
   reopened.Call("Close");
 }
@@ -332,7 +334,7 @@ TEST(LibreOfficeMembers, OpensACsvFileAsExcelDoes) {
   const Variant& app = SharedOffice();
   TempFolder folder;
   WriteFile(folder.Path() / "一覧.CSV", "名前,2.5,\"a, b\"\n東京,-3,\n");
-  Variant book = OpenBook(app, folder.File("一覧.CSV"));
+  Variant book = OpenBook(app, (folder.Path() / "一覧.CSV").string());
   Variant sheet = book.Get("Worksheets", {1});
   EXPECT_EQ(book.Get("Name"), Variant("一覧.CSV"));
   EXPECT_EQ(Cell(sheet, 1, 1).Get("Value"), Variant("名前"));
@@ -348,11 +350,11 @@ TEST(LibreOfficeMembers, SavedThenCloseLeavesTheFileUntouched) {
   TempFolder folder;
   Variant book = AddBook(app);
   Cell(book.Get("Worksheets", {1}), 1, 1).Put("Value", 1.0);
-  SaveAs(book, folder.File("kept.xls"), -4143);
+  SaveAs(book, (folder.Path() / "kept.xls").string(), -4143);
   std::string before = ReadFile(folder.Path() / "kept.xls");
   Discard(book);
 
-  Variant opened = OpenBook(app, folder.File("kept.xls"));
+  Variant opened = OpenBook(app, (folder.Path() / "kept.xls").string());
   Cell(opened.Get("Worksheets", {1}), 1, 1).Put("Value", 2.0);
   opened.Call("Close");
   EXPECT_EQ(ReadFile(folder.Path() / "kept.xls"), before);

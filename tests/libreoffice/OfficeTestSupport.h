@@ -1,9 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <ostream>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,32 +21,11 @@ const automation::Variant& SharedOffice();
 // The path of a sample workbook of the repository's examples folder.
 std::string ExamplePath(std::string_view name);
 
-// A new empty folder, removed with its content when the object goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Opens `path` in `app` and returns the workbook.
 automation::Variant OpenBook(const automation::Variant& app, const std::string& path);
-
-// The private profile folders of offices that exist now (any test's, any process's).
-std::set<std::string> OfficeProfileFolders();
-// The offices (soffice.bin) that process `tool` started, through their supervisor: process
-// id to profile folder.
-std::map<int, std::string> OfficesStartedBy(int tool);
 
 }  // namespace tavlon::libreoffice::testing

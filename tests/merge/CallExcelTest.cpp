@@ -101,12 +101,12 @@ TEST(CallExcel, RowsOfEachWorkbookFollowThoseOfTheOneBefore) {
 
 TEST(CallExcel, OpensAFolderEndingInASeparatorWithTheDoubledSeparator) {
   MergeHarness h;
-  h.host.Add({"a.xls", h.folder.Path() + "/"});
-  FillSheet(h.excel.AddFile(h.folder.Path() + "//a.xls", "a.xls").AddSheet("S"), 1, 1);
+  h.host.Add({"a.xls", h.folder.Path().string() + "/"});
+  FillSheet(h.excel.AddFile(h.folder.Path().string() + "//a.xls", "a.xls").AddSheet("S"), 1, 1);
   h.Engine().CallExcel();
-  EXPECT_EQ(h.excel.OpenedPaths(), std::vector<std::string>{h.folder.Path() + "//a.xls"});
+  EXPECT_EQ(h.excel.OpenedPaths(), std::vector<std::string>{h.folder.Path().string() + "//a.xls"});
   ASSERT_EQ(h.excel.Saves().size(), 1u);
-  EXPECT_EQ(h.excel.Saves()[0].path, h.folder.Path() + "//tavlon.slk");
+  EXPECT_EQ(h.excel.Saves()[0].path, h.folder.Path().string() + "//tavlon.slk");
 }
 
 TEST(CallExcel, AStopDuringTheSecondWorkbookClosesItSavesAndOpensNoMore) {

@@ -59,7 +59,7 @@ TEST(FinishOutput, AFolderOfTheDefaultNameIsNoFileAndGetsTheSaveWithoutADialog) 
 TEST(FinishOutput, OnlyTheFirstRowsFolderCounts) {
   SaveHarness h;
   TempFolder other;
-  h.host.Add({"b.xls", other.Path()});
+  h.host.Add({"b.xls", other.Path().string()});
   other.MakeFile("tavlon.slk");
   h.Finish();
   EXPECT_TRUE(h.dialogs.SaveDialogsShown().empty());
@@ -146,10 +146,10 @@ TEST(FinishOutput, TheNameChosenInTheDialogSelectsTheFormatByItsExtension) {
 
 TEST(FinishOutput, AFolderEndingInASeparatorGivesTheDoubledSeparatorEverywhere) {
   SaveHarness h;
-  h.host = testsupport::ListRunHost({{"a.xls", h.folder.Path() + "/"}}, 0, &h.excel);
+  h.host = testsupport::ListRunHost({{"a.xls", h.folder.Path().string() + "/"}}, 0, &h.excel);
   h.folder.MakeFile("tavlon.slk");
   h.Finish();
-  const std::string path = h.folder.Path() + "//tavlon.slk";
+  const std::string path = h.folder.Path().string() + "//tavlon.slk";
   ASSERT_EQ(h.dialogs.SaveDialogsShown().size(), 1u);
   EXPECT_EQ(h.dialogs.SaveDialogsShown()[0].Title, path + "が既に存在します");
   EXPECT_EQ(h.dialogs.SaveDialogsShown()[0].FileName, path);

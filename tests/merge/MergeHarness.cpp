@@ -11,7 +11,7 @@ using automation::ByRef;
 MergeHarness::MergeHarness() { state.ExcelApp = automation::CreateOleObject("Excel.Application"); }
 
 testsupport::FakeWorkbook& MergeHarness::AddListedBook(const std::string& name) {
-  host.Add({name, folder.Path()});
+  host.Add({name, folder.Path().string()});
   return excel.AddFile(ListedPath(name), name);
 }
 

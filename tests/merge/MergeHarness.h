@@ -24,7 +24,9 @@ struct MergeHarness {
 
   // Registers a workbook in the temporary folder and lists it in the file list.
   testsupport::FakeWorkbook& AddListedBook(const std::string& name);
-  std::string ListedPath(const std::string& name) const { return folder.Path() + "/" + name; }
+  std::string ListedPath(const std::string& name) const {
+    return folder.Path().string() + "/" + name;
+  }
 
   MergeEngine Engine(MergeOptions options = {}) {
     return MergeEngine(state, host, view, dialogs, std::move(options));

@@ -40,7 +40,7 @@ TEST(MergeOptions, AFixedOutputPathIsSavedWithoutADialogInTheFormatOfItsExtensio
     FillSheet(h.AddListedBook("a.xls").AddSheet("S"), 1, 1);
     h.folder.MakeFile("tavlon.slk");  // would bring up the dialog in the window's run
     TempFolder elsewhere;
-    const std::string path = elsewhere.Path() + "/" + c.name;
+    const std::string path = elsewhere.Path().string() + "/" + c.name;
     h.Engine(WithOutputPath(path)).CallExcel();
 
     EXPECT_TRUE(h.dialogs.SaveDialogsShown().empty());
@@ -68,7 +68,7 @@ struct LeaveOutCase {
 const LeaveOutCase kLeaveOutCases[] = {
     {"a file that cannot be opened",
      [](MergeHarness& h) -> testsupport::FakeWorkbook* {
-       h.host.Add({"missing.xls", h.folder.Path()});
+       h.host.Add({"missing.xls", h.folder.Path().string()});
        return nullptr;
      },
      "missing.xls"},
@@ -130,7 +130,7 @@ TEST(MergeOptions, AWorkbookThatFailsIsLeftOutWithoutATraceAndTheRunGoesOn) {
 TEST(MergeOptions, AWorkbookNotLeftOutEndsTheRunAsWithoutTheOption) {
   MergeHarness h;
   FillSheet(h.AddListedBook("a.xls").AddSheet("A"), 1, 1);
-  h.host.Add({"missing.xls", h.folder.Path()});
+  h.host.Add({"missing.xls", h.folder.Path().string()});
   FillSheet(h.AddListedBook("c.xls").AddSheet("C"), 1, 1);
   int asked = 0;
   automation::EOleException error = CatchOleError([&] {

@@ -32,11 +32,11 @@ TEST(FileExists, CountsFilesOnly) {
   testing::TempFolder folder;
   folder.MakeFile("file.slk");
   folder.MakeFolder("folder.slk");
-  EXPECT_TRUE(FileExists(folder.Path() + "/file.slk"));
-  EXPECT_TRUE(FileExists(folder.Path() + "//file.slk"));
-  EXPECT_FALSE(FileExists(folder.Path() + "/folder.slk"));
-  EXPECT_FALSE(FileExists(folder.Path() + "/missing.slk"));
-  EXPECT_FALSE(FileExists(folder.Path() + "/file.slk/below"));
+  EXPECT_TRUE(FileExists(folder.Path().string() + "/file.slk"));
+  EXPECT_TRUE(FileExists(folder.Path().string() + "//file.slk"));
+  EXPECT_FALSE(FileExists(folder.Path().string() + "/folder.slk"));
+  EXPECT_FALSE(FileExists(folder.Path().string() + "/missing.slk"));
+  EXPECT_FALSE(FileExists(folder.Path().string() + "/file.slk/below"));
 }
 
 }  // namespace

@@ -1,26 +1,39 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
+#include <string_view>
 
 namespace tavlon::testsupport {
 
-// A fresh folder of its own under the system's temporary folder, removed with all it
-// holds when this object goes.
+// A new folder of its own in the system's temporary folder (TMPDIR), named after `prefix`
+// with six random characters, for a test or a benchmark to work in. It is removed, with
+// everything in it, when this object goes.
 class TempFolder {
  public:
-  // Throws std::runtime_error when the folder cannot be made.
-  TempFolder();
+  // Throws std::system_error, naming the temporary folder and the reason, when the folder
+  // cannot be made. REQUIRES: `prefix` holds no "/".
+  explicit TempFolder(std::string_view prefix = "tavlon-test");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  const std::string& Path() const { return path_; }
-  // Creates an empty file, or a folder, at Path() + "/" + name.
-  void MakeFile(const std::string& name) const;
-  void MakeFolder(const std::string& name) const;
+  // The folder, under the temporary folder as the system names it.
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Writes `content` to the file `relative` in this folder, replacing what is there, and
+  // makes the folders on the way; returns the file's path. Throws std::runtime_error
+  // naming the file when it cannot be written, std::invalid_argument when `relative` is
+  // absolute.
+  std::filesystem::path MakeFile(const std::filesystem::path& relative,
+                                 std::string_view content = {}) const;
+  // Makes the folder `relative` in this folder and those on the way (a folder already
+  // there is kept); returns its path. Throws as MakeFile does.
+  std::filesystem::path MakeFolder(const std::filesystem::path& relative) const;
 
  private:
-  std::string path_;
+  std::filesystem::path Inside(const std::filesystem::path& relative) const;
+
+  std::filesystem::path path_;
 };
 
 }  // namespace tavlon::testsupport

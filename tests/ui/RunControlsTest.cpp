@@ -286,9 +286,9 @@ void RunControlsTest::saveDialogAsksWhenTheOutputExists() {
   FakeOffice office;
   testsupport::TempFolder folder;
   folder.MakeFile("tavlon.csv");
-  AddBook(office, "a.xls", 1, 1, folder.Path());
+  AddBook(office, "a.xls", 1, 1, folder.Path().string());
   ModalBoxWatcher boxes;
-  Window w({folder.Path() + "/a.xls"});
+  Window w({folder.Path().string() + "/a.xls"});
   w.form->findChildren<QRadioButton*>().at(1)->setChecked(true);
 
   QString title, file, suffix, filter;
@@ -306,7 +306,7 @@ void RunControlsTest::saveDialogAsksWhenTheOutputExists() {
   };
   ClickStart(w);
 
-  const QString offered = QString::fromStdString(folder.Path() + "/tavlon.csv");
+  const QString offered = QString::fromStdString(folder.Path().string() + "/tavlon.csv");
   QCOMPARE(title, offered + QStringLiteral("が既に存在します"));
   QCOMPARE(file, offered);
   QCOMPARE(suffix, QStringLiteral("csv"));
@@ -322,9 +322,9 @@ void RunControlsTest::nameConfirmedInTheSaveDialogIsWritten() {
   FakeOffice office;
   testsupport::TempFolder folder;
   folder.MakeFile("tavlon.slk");
-  AddBook(office, "a.xls", 1, 1, folder.Path());
+  AddBook(office, "a.xls", 1, 1, folder.Path().string());
   ModalBoxWatcher boxes;
-  Window w({folder.Path() + "/a.xls"});
+  Window w({folder.Path().string() + "/a.xls"});
   boxes.OnOtherModal = [&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     QVERIFY(dialog != nullptr);
@@ -332,7 +332,7 @@ void RunControlsTest::nameConfirmedInTheSaveDialogIsWritten() {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     QVERIFY(name != nullptr);
     // Once the folder has been read the offered file stands selected; typing replaces it.
-    const QString offered = QString::fromStdString(folder.Path() + "/tavlon.slk");
+    const QString offered = QString::fromStdString(folder.Path().string() + "/tavlon.slk");
     auto* files = dialog->findChild<QFileSystemModel*>();
     QVERIFY(files != nullptr);
     QTRY_VERIFY(files->index(offered).isValid() && dialog->selectedFiles() == QStringList{offered});
@@ -342,14 +342,14 @@ void RunControlsTest::nameConfirmedInTheSaveDialogIsWritten() {
     name->selectAll();
     QTest::keyClicks(name, "merged");
     QTRY_COMPARE(dialog->selectedFiles(),
-                 QStringList{QString::fromStdString(folder.Path() + "/merged.slk")});
+                 QStringList{QString::fromStdString(folder.Path().string() + "/merged.slk")});
     QTest::keyClick(name, Qt::Key_Return);
   };
   ClickStart(w);
 
   QVERIFY(boxes.Boxes().isEmpty());
   QCOMPARE(office.excel.Saves().size(), std::size_t(1));
-  QCOMPARE(office.excel.Saves().front().path, folder.Path() + "/merged.slk");
+  QCOMPARE(office.excel.Saves().front().path, folder.Path().string() + "/merged.slk");
   QCOMPARE(office.excel.Saves().front().format, 2);
 }
 

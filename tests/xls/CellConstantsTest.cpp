@@ -101,7 +101,7 @@ TEST(CellConstants, GivesNothingForAFileThatIsNoReadableXls) {
     fs::path path;
   } kCases[] = {
       {"missing file", Fixture("missing.xls")},
-      {"folder", fs::path(folder.Path()) / "folder.xls"},
+      {"folder", folder.Path() / "folder.xls"},
       {"empty file", Fixture("empty.xls")},
       {"text file", Fixture("text.xls")},
       {"xlsx renamed", Fixture("xlsx-renamed.xls")},
@@ -125,7 +125,7 @@ TEST(CellConstants, GivesNothingForATruncatedCopy) {
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_GT(bytes.size(), 1024u) << Fixture("constants.xls");
   testsupport::TempFolder folder;
-  const fs::path copy = fs::path(folder.Path()) / "cut.xls";
+  const fs::path copy = folder.Path() / "cut.xls";
   // Inside the container's header, inside the workbook stream, just before the sector table
   // that follows the stream, and one byte short of the whole file.
   for (const std::size_t length :

@@ -16,6 +16,7 @@
 #include <rtl/digest.h>
 
 #include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/process/OfficeProfile.h"
 #include "spreadsheet/libreoffice/process/OfficeSupervisor.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
@@ -49,7 +50,7 @@ std::string FindOfficeProgram() {
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(launcher, error);
     if (error) continue;
-    std::filesystem::path program = real.parent_path() / "soffice.bin";
+    std::filesystem::path program = real.parent_path() / kOfficeProgramName;
     if (access(program.c_str(), X_OK) == 0) return program.string();
     FailToStart("LibreOffice is incomplete: " + program.string() + " is missing");
   }
@@ -71,7 +72,7 @@ std::string MakeProfileFolder() {
   std::error_code error;
   std::filesystem::path base = std::filesystem::temp_directory_path(error);
   if (error) base = "/tmp";
-  std::string pattern = (base / "tavlon-office-XXXXXX").string();
+  std::string pattern = (base / (std::string(kProfileFolderPrefix) + "XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) {
     FailToStart("cannot make a private LibreOffice profile folder in " + base.string() + ": " +
                 std::strerror(errno));
@@ -110,6 +111,16 @@ std::vector<std::string> OfficeEnvironment(const std::string& profileFolder) {
   return environment;
 }
 
+// Both ends close on exec: no office, nor anything else the tool runs, may hold them.
+// False, with errno set, when the pipe cannot be made.
+bool MakePipe(OwnedPipe& pipe) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  pipe.read = OwnedFd(ends[0]);
+  pipe.write = OwnedFd(ends[1]);
+  return true;
+}
+
 std::string PipeSocketPath(const std::string& pipeName) {
   return "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName;
 }
@@ -118,12 +129,19 @@ std::string PipeSocketPath(const std::string& pipeName) {
 
 OfficeProcess::OfficeProcess() {
   std::string program = FindOfficeProgram();
+  // The pipes come first: a start that cannot have them has nothing else to undo.
+  OwnedPipe guard;
+  OwnedPipe status;
+  if (!MakePipe(guard) || !MakePipe(status)) {
+    std::string reason = std::strerror(errno);
+    FailToStart("cannot start LibreOffice: " + reason);
+  }
   pipeName_ = "tavlon_" + RandomHex(12);
   profileFolder_ = MakeProfileFolder();
   rtl::OUString profileUrl = FileUrl(profileFolder_);
 
   std::vector<std::string> arguments = {
-      program,         "-env:UserInstallation=" + ToUtf8(profileUrl),
+      program,         std::string(kProfileArgument) + ToUtf8(profileUrl),
       "--headless",    "--invisible",
       "--nologo",      "--norestore",
       "--nodefault",   "--nofirststartwizard",
@@ -140,40 +158,36 @@ OfficeProcess::OfficeProcess() {
                             PipeSocketPath(SingleInstancePipeName(profileUrl))};
   const char* leftovers[3] = {sockets[0].c_str(), sockets[1].c_str(), nullptr};
 
-  int guard[2];
-  int status[2];
-  if (pipe2(guard, O_CLOEXEC) != 0 || pipe2(status, O_CLOEXEC) != 0) {
-    std::string reason = std::strerror(errno);
-    std::filesystem::remove_all(profileFolder_);
-    FailToStart("cannot start LibreOffice: " + reason);
-  }
   SupervisorPlan plan;
   plan.program = program.c_str();
   plan.argv = argv.data();
   plan.envp = envp.data();
   plan.profileFolder = profileFolder_.c_str();
   plan.leftovers = leftovers;
-  plan.guardFd = guard[0];
-  plan.statusFd = status[1];
+  plan.guardFd = guard.read.Get();
+  plan.statusFd = status.write.Get();
 
   supervisor_ = fork();
   if (supervisor_ == 0) RunSupervisor(plan);
   int forkError = errno;
-  close(guard[0]);
-  close(status[1]);
-  guardFd_ = guard[1];
+  // These two ends are the supervisor's. Our copy of the status pipe's write end would
+  // keep the read below from ever seeing the end of a supervisor that died unheard.
+  guard.read.Reset();
+  status.write.Reset();
   if (supervisor_ < 0) {
-    close(status[0]);
-    close(guardFd_);
-    std::filesystem::remove_all(profileFolder_);
+    // Our ends go first: removing the folder needs descriptors of its own.
+    guard.write.Reset();
+    status.read.Reset();
+    RemoveProfileFolder();
     FailToStart(std::string("cannot start LibreOffice: ") + std::strerror(forkError));
   }
+  guardFd_ = std::move(guard.write);
   int execError = 0;
   ssize_t n;
   do {
-    n = read(status[0], &execError, sizeof execError);
+    n = read(status.read.Get(), &execError, sizeof execError);
   } while (n < 0 && errno == EINTR);
-  close(status[0]);
+  status.read.Reset();
   if (n != static_cast<ssize_t>(sizeof execError) || execError != 0) {
     Stop(std::chrono::milliseconds(0));
     FailToStart("LibreOffice could not be started (" + program +
@@ -216,12 +230,13 @@ void OfficeProcess::Stop(std::chrono::milliseconds grace) {
   while (Running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (guardFd_ >= 0) {
-    close(guardFd_);  // the supervisor kills the office if it is still there
-    guardFd_ = -1;
-  }
+  guardFd_.Reset();  // the supervisor kills the office if it is still there
   Reap(0);
   // The supervisor removes the folder; this covers a supervisor that was itself killed.
+  RemoveProfileFolder();
+}
+
+void OfficeProcess::RemoveProfileFolder() const {
   std::error_code ignored;
   std::filesystem::remove_all(profileFolder_, ignored);
 }

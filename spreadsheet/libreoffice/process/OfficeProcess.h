@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "spreadsheet/libreoffice/process/OwnedFd.h"
+
 namespace tavlon::libreoffice {
 
 // A private LibreOffice process: its own profile in a new temporary folder (mode 0700) and
@@ -17,7 +19,8 @@ namespace tavlon::libreoffice {
 class OfficeProcess {
  public:
   // Finds soffice on PATH and starts the office. Throws EOleSysError when soffice is not
-  // installed, or the profile folder cannot be made, or the office cannot be run.
+  // installed, or the profile folder cannot be made, or the office cannot be run; a
+  // failed start leaves no profile folder, process or open descriptor behind.
   OfficeProcess();
   // Stops the office without grace if Stop has not run.
   ~OfficeProcess();
@@ -41,11 +44,12 @@ class OfficeProcess {
 
  private:
   void Reap(int options);
+  void RemoveProfileFolder() const;
 
   std::string pipeName_;
   std::string profileFolder_;
   pid_t supervisor_ = -1;
-  int guardFd_ = -1;
+  OwnedFd guardFd_;  // write end of the supervisor's guard pipe: closing it stops the office
   bool ended_ = false;
   int exitCode_ = 0;
 };

@@ -170,8 +170,12 @@ void RunSupervisor(const SupervisorPlan& plan) {
   // (other offices' guard pipes among them) is closed.
   int guard = fcntl(plan.guardFd, F_DUPFD, 10);
   int status = fcntl(plan.statusFd, F_DUPFD, 10);
-  dup2(guard, kGuardFd);
-  dup2(status, kStatusFd);
+  if (guard < 0 || status < 0 || dup2(guard, kGuardFd) < 0 || dup2(status, kStatusFd) < 0) {
+    // Possible under a descriptor limit of 10 or less. Without both pipes an office would
+    // run unwatched: none is started, and the tool, seeing this supervisor end without a
+    // report, removes the profile itself.
+    _exit(127);
+  }
   syscall(SYS_close_range, 5U, ~0U, 0U);
 
   int exitCode = 127;
