@@ -68,6 +68,7 @@ class RunControlsTest : public QObject {
   void startCommitsTheFieldThatHasTheFocus();
   void saveDialogAsksWhenTheOutputExists();
   void nameConfirmedInTheSaveDialogIsWritten();
+  void officeEndingWhileAWorkbookIsReadIsReportedWithIt();
 };
 
 void RunControlsTest::startSwapsThePanelsAndRefusesDrops() {
@@ -351,6 +352,31 @@ void RunControlsTest::nameConfirmedInTheSaveDialogIsWritten() {
   QCOMPARE(office.excel.Saves().size(), std::size_t(1));
   QCOMPARE(office.excel.Saves().front().path, folder.Path().string() + "/merged.slk");
   QCOMPARE(office.excel.Saves().front().format, 2);
+}
+
+// The office ends while the second workbook is read: the error box names that workbook and
+// the cause, though the clean-up then fails on the dead office too.
+void RunControlsTest::officeEndingWhileAWorkbookIsReadIsReportedWithIt() {
+  FakeOffice office;
+  AddBook(office, "a.xls", 1, 1);
+  AddBook(office, "b.xls", 1, 2);
+  office.excel.FailMember(
+      "Range([b.xls]シート1!A2)", "Value",
+      {automation::hresult::kDisconnected, "LibreOffice ended unexpectedly (killed by signal 9)"});
+  office.excel.FailMember("Workbook(Book1)", "Saved",
+                          {automation::hresult::kServerUnavailable, "LibreOffice Calc has quit"});
+  ModalBoxWatcher boxes;
+  Window w({Listed("a.xls"), Listed("b.xls")});
+  ClickStart(w);
+
+  QCOMPARE(boxes.Texts(),
+           QStringList{QString::fromStdString(
+               Listed("b.xls") +
+               ": LibreOffice ended unexpectedly (killed by signal 9) (the clean-up then failed "
+               "too: LibreOffice Calc has quit)")});
+  QCOMPARE(boxes.Boxes().constFirst().icon, QMessageBox::Critical);
+  QVERIFY(office.excel.Saves().empty());
+  QCOMPARE(w.endRequests, 0);
 }
 
 QTEST_MAIN(RunControlsTest)
