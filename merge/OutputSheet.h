@@ -12,7 +12,8 @@
 namespace tavlon::merge {
 
 // The first sheet of a new workbook of the spreadsheet application: rows 1 to 1,048,576
-// and columns 1 to 16,384 (A to XFD), as both servers make it.
+// and columns 1 to 16,384 (A to XFD), as both servers make it (tests/conformance holds
+// them to it). Known here rather than asked, so that the run makes no call more.
 inline constexpr std::int32_t kOutputSheetRows = 1'048'576;
 inline constexpr std::int32_t kOutputSheetColumns = 16'384;
 
