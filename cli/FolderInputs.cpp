@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "merge/OutputFormats.h"
 #include "merge/automation/AsciiCase.h"
 
 namespace tavlon::cli {
@@ -21,7 +22,15 @@ bool IsSpreadsheetFileName(const std::string& fileName) {
   });
 }
 
-std::vector<std::filesystem::path> SpreadsheetFilesIn(const std::filesystem::path& folder) {
+bool IsDefaultOutputName(const std::string& fileName) {
+  // Exactly as the merge writes them: on a file system that tells case apart, "Tavlon.csv"
+  // is somebody's workbook.
+  return std::ranges::any_of(merge::kOutputFormats, [&fileName](const merge::OutputFormat& format) {
+    return fileName == format.defaultFileName;
+  });
+}
+
+FolderFiles SpreadsheetFilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const std::filesystem::directory_entry& entry :
        std::filesystem::directory_iterator(folder)) {
@@ -31,10 +40,11 @@ std::vector<std::filesystem::path> SpreadsheetFilesIn(const std::filesystem::pat
     if (IsSpreadsheetFileName(name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
-  std::vector<std::filesystem::path> files;
-  files.reserve(names.size());
-  for (const std::string& name : names) files.push_back(folder / name);
-  return files;
+  FolderFiles found;
+  for (const std::string& name : names) {
+    (IsDefaultOutputName(name) ? found.passedOver : found.files).push_back(folder / name);
+  }
+  return found;
 }
 
 }  // namespace tavlon::cli

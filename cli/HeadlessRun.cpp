@@ -8,9 +8,9 @@
 #include "cli/FileListHost.h"
 #include "cli/HeadlessDialogs.h"
 #include "cli/TerminalRunView.h"
-#include "merge/FileRowRule.h"
 #include "merge/MergeEngine.h"
 #include "merge/MergeState.h"
+#include "merge/RunErrors.h"
 #include "merge/automation/ServerRegistry.h"
 
 namespace tavlon::cli {
@@ -25,9 +25,7 @@ struct LeftOut {
 
 // The error's own message, led by the workbook's path unless the message names it already.
 std::string NamingTheFile(const std::string& path, const std::string& message) {
-  const std::string name = merge::SplitFilePath(path).Name;
-  if (!name.empty() && message.find(name) != std::string::npos) return message;
-  return path + ": " + message;
+  return merge::NamingFile(path, message);
 }
 
 class Run {

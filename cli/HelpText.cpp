@@ -11,7 +11,9 @@ row's cells with their number formats. LibreOffice Calc reads and writes the fil
 runs hidden and ends with the run.
 
 A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
-.slk, not in subfolders), in name order; the output file itself is never taken.
+.slk, not in subfolders), in name order. The output file itself is never taken, nor any
+file named as an earlier output (tavlon.slk, tavlon.csv, tavlon.xls, whatever the format
+now); each file passed over is named on standard error.
 
 Options:
   --format slk|csv|xls  output format (default slk)
@@ -22,12 +24,17 @@ Options:
   --output PATH         save here; the extension (.slk .csv .xls) decides the format,
                         and an existing file is replaced
   --force               replace an existing default output file
-  --keep-going          leave out, and report, a workbook that cannot be opened or read,
-                        and go on with the others
+  --keep-going          leave out, and report, a workbook that cannot be opened or read
+                        or whose sheet does not fit the output sheet (1,048,576 rows,
+                        16,384 columns with the two name columns), and go on with the
+                        others
   -h, --help            show this help
 
 Output: without --output, tavlon.slk, tavlon.csv or tavlon.xls in the folder of the first
-workbook; if that file exists, nothing is started unless --force is given.
+workbook; if that file exists, nothing is started unless --force is given. Before the
+run starts, the output's folder must exist and be writable, and the output's name short
+enough for it (the office writes files beside it whose names are 8 bytes longer); if
+not, nothing is started and the status is 1.
 
 Progress: on a terminal, one line shows the workbook, the sheet and the three percentages.
 Ctrl-C stops the run like the Abort button: the rows copied so far are saved. A second
@@ -48,7 +55,9 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 読み書きは LibreOffice Calc が行います。画面には出ず、処理の終わりに終了します。
 
 フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
-サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。
+サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と
+同じ名前のファイル（今回の形式にかかわらず tavlon.slk、tavlon.csv、tavlon.xls）も
+読まず、読まなかったファイルを一つずつ標準エラー出力に表示します。
 
 オプション:
   --format slk|csv|xls  出力形式（既定は slk）
@@ -59,11 +68,16 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
   --output PATH         ここに保存。拡張子（.slk .csv .xls）で形式が決まり、
                         既存のファイルは置き換えます
   --force               既定の出力ファイルが既にあっても置き換えます
-  --keep-going          開けない・読めないブックを報告して除外し、残りを続けます
+  --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
+                        ブック名とシート名の列を含めて 16,384 列）に収まらないシートの
+                        あるブックを報告して除外し、残りを続けます
   -h, --help            このヘルプを表示します
 
 出力: --output がなければ、最初のブックのフォルダの tavlon.slk、tavlon.csv または
 tavlon.xls。そのファイルが既にあるときは、--force がなければ何も始めません。
+処理を始める前に、出力先のフォルダがあって書き込めること、出力ファイルの名前がその
+フォルダで使える長さであること（LibreOffice は名前が 8 バイト長いファイルを隣に作り
+ます）を確かめます。満たさないときは何も始めず、終了ステータスは 1 です。
 
 進み具合: 端末では、ブック名、シート名と三つの百分率を一行に表示します。
 Ctrl-C は中止ボタンと同じです。それまでにコピーした行を保存します。

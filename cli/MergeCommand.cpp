@@ -46,6 +46,10 @@ int RunMergeCommand(int argc, char** argv) {
     return Refuse(error->status, error->message);
   }
 
+  for (const std::string& file : std::get<RunPlan>(planned).passedOver) {
+    std::cerr << "tavlon-merge: passed over \"" << file << "\", named as an output of tavlon\n";
+  }
+
   InterruptHandler interrupts;
   RunSurroundings surroundings;
   surroundings.messages = &std::cerr;

@@ -1,5 +1,10 @@
 #include "cli/RunPlan.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -27,7 +32,11 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
-std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::string>& args) {
+// The bytes that the longest file written beside the output adds to its name.
+constexpr long kBesideTheOutput = 8;
+
+std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::string>& args,
+                                                         std::vector<std::string>& passedOver) {
   std::vector<Input> inputs;
   for (const std::string& argument : args) {
     const fs::path path = Absolute(argument);
@@ -41,7 +50,14 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
       continue;
     }
     try {
-      for (fs::path& file : SpreadsheetFilesIn(path)) inputs.push_back({std::move(file), true});
+      FolderFiles found = SpreadsheetFilesIn(path);
+      for (fs::path& file : found.files) inputs.push_back({std::move(file), true});
+      // A folder given twice passes its earlier outputs over once.
+      for (const fs::path& file : found.passedOver) {
+        if (std::ranges::find(passedOver, file.string()) == passedOver.end()) {
+          passedOver.push_back(file.string());
+        }
+      }
     } catch (const fs::filesystem_error& e) {
       return PlanError{ExitStatus::kUsage,
                        "cannot read the folder " + Quoted(argument) + ": " + e.code().message()};
@@ -90,10 +106,51 @@ fs::path SettleOutput(const MergeRequest& request, int formatIndex, std::vector<
   return {};
 }
 
+// Whether the output can be written where it is to go, asked of the file system before
+// anything starts: a run that cannot save its rows must not copy them first.
+std::optional<PlanError> CheckOutputFolder(const fs::path& output) {
+  const fs::path folder = output.parent_path();
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) {
+    return PlanError{ExitStatus::kUsage,
+                     "the folder of the output " + Quoted(output) + " does not exist"};
+  }
+  if (!fs::is_directory(status)) {
+    return PlanError{ExitStatus::kUsage, "the folder of the output " + Quoted(output) + ", " +
+                                             Quoted(folder) + ", is not a folder"};
+  }
+  // Writing a file needs the folder writable and searchable; the office also keeps a lock
+  // file beside the file it writes.
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return PlanError{ExitStatus::kRunError, "cannot save " + Quoted(output) + ": its folder " +
+                                                Quoted(folder) + " is not writable (" +
+                                                std::strerror(errno) + ")"};
+  }
+  // While the office writes "NAME" it holds ".~lock.NAME#" beside it, and a SYLK file with
+  // number formats is written as "NAME.partial" first: both take 8 bytes more than the
+  // name, so the name itself may take 8 bytes less than the folder allows.
+  errno = 0;
+  const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t nameBytes = output.filename().string().size();
+  if (nameMax > kBesideTheOutput &&
+      nameBytes > static_cast<std::size_t>(nameMax - kBesideTheOutput)) {
+    return PlanError{ExitStatus::kRunError,
+                     "cannot save " + Quoted(output) + ": its name is " +
+                         std::to_string(nameBytes) + " bytes long, and at most " +
+                         std::to_string(nameMax - kBesideTheOutput) + " fit in the folder " +
+                         Quoted(folder) + " (" + std::to_string(nameMax) + " bytes less the " +
+                         std::to_string(kBesideTheOutput) +
+                         " that the office adds for the files it writes beside it)"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
-  auto expanded = ExpandInputs(request.inputs);
+  std::vector<std::string> passedOver;
+  auto expanded = ExpandInputs(request.inputs, passedOver);
   if (auto* error = std::get_if<PlanError>(&expanded)) return *error;
   std::vector<Input> inputs = std::move(std::get<std::vector<Input>>(expanded));
 
@@ -103,7 +160,10 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
 
   const fs::path output = SettleOutput(request, formatIndex, inputs);
   if (inputs.empty()) {
-    return PlanError{ExitStatus::kUsage, "no spreadsheet files to merge in the folders given"};
+    return PlanError{ExitStatus::kUsage, passedOver.empty()
+                                             ? "no spreadsheet files to merge in the folders given"
+                                             : "no spreadsheet files to merge in the folders given "
+                                               "(files named as tavlon's outputs are passed over)"};
   }
   for (const Input& input : inputs) {
     if (SameFile(input.path, output)) {
@@ -116,20 +176,18 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   if (fs::is_directory(outputStatus)) {
     return PlanError{ExitStatus::kUsage, "the output " + Quoted(output) + " is a folder"};
   }
-  if (!fs::is_directory(output.parent_path(), error)) {
-    return PlanError{ExitStatus::kUsage,
-                     "the folder of the output " + Quoted(output) + " does not exist"};
-  }
   if (fs::exists(outputStatus) && !request.output && !request.force) {
     return PlanError{
         ExitStatus::kOutputExists,
         Quoted(output) + " already exists; --force replaces it, --output saves elsewhere"};
   }
+  if (std::optional<PlanError> refused = CheckOutputFolder(output)) return *refused;
 
   RunPlan plan;
   plan.outputPath = output.string();
   plan.formatIndex = formatIndex;
   for (const Input& input : inputs) plan.files.push_back(input.path.string());
+  plan.passedOver = std::move(passedOver);
   return plan;
 }
 

@@ -14,9 +14,12 @@ struct RunPlan {
   std::vector<std::string> files;  // the workbooks, in the order they are merged
   std::string outputPath;
   int formatIndex = 0;  // radio item of the format the output path's extension names
+  // Files of the folders given that were not taken because they bear a default output
+  // name (FolderInputs.h), in the order found; each once.
+  std::vector<std::string> passedOver;
 };
 
-// Why a request cannot run: kUsage or kOutputExists, and a one-line message.
+// Why a request cannot run: kUsage, kOutputExists or kRunError, and a one-line message.
 struct PlanError {
   ExitStatus status;
   std::string message;
@@ -30,10 +33,15 @@ struct PlanError {
 //   the format; a --format that names another one is a usage error;
 // - the output file is never taken from a folder, and naming it as an input is a usage
 //   error (the save would overwrite a workbook just read);
-// - the output must not be a folder, and its folder must exist;
+// - the output must not be a folder, and its folder must exist and be a folder (else a
+//   usage error);
 // - an existing default output is kOutputExists unless request.force; a file named by
-//   --output is replaced.
-// Nothing is created or changed.
+//   --output is replaced;
+// - the output's folder must be writable, and the output's name short enough for it and
+//   for the files the office writes beside it (else kRunError): checked here so that a
+//   run that could not save fails before the office starts, not after the merge.
+// Files of a folder that bear a default output name of any format are passed over and
+// listed in the plan. Nothing is created or changed.
 std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request);
 
 }  // namespace tavlon::cli

@@ -25,19 +25,26 @@ void MergeEngine::FinishOutput() {
       dialog.DefaultExt = chosen.extension.substr(1);  // the dialog's default has no dot
       dialog.Filter = SaveDialogFilter();
       dialog.FilterIndex = chosen.radioItem + 1;
-      if (!dialogs_.ExecuteSaveDialog(dialog)) {
-        dialogs_.ShowMessage(kNotSavedMessage);
-        return;
-      }
       // The name is judged by its extension alone: neither whether it exists nor the
-      // filter chosen in the dialog is looked at again.
+      // filter chosen in the dialog is looked at again. A name no format takes is a slip
+      // of the keyboard, not a wish to throw the merged rows away: the dialog comes back
+      // with that name, and only Cancel discards them.
+      for (;;) {
+        if (!dialogs_.ExecuteSaveDialog(dialog)) {
+          dialogs_.ShowMessage(kNotSavedMessage);
+          return;
+        }
+        if (FindOutputFormatByExtension(PathExtension(dialog.FileName)) != nullptr) break;
+        dialogs_.ShowMessage(UnsavableNameMessage(dialog.FileName));
+      }
       path = dialog.FileName;
     }
   }
 
   const OutputFormat* saved = FindOutputFormatByExtension(PathExtension(path));
   if (saved == nullptr) {
-    // Saying so: a run that ends without its file must not look like a success.
+    // Only OutputPath gets here (a name from the dialog has been judged above). Saying
+    // so: a run that ends without its file must not look like a success.
     dialogs_.ShowMessage(kNotSavedMessage);
     return;
   }

@@ -2,10 +2,13 @@
 #include "merge/MergeEngine.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "merge/OutputPath.h"
+#include "merge/OutputSheet.h"
 #include "merge/RowArithmetic.h"
+#include "merge/RunErrors.h"
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 
@@ -31,9 +34,14 @@ void MergeEngine::CallExcel() {
 
   // The clean-up discards the output unless FinishOutput saved it. Each step may raise;
   // that error then replaces the run's and the later steps are not taken.
-  state_.OutBook.Put("Saved", true);
-  state_.OutBook.Call("Close");
-  state_.ExcelApp.Call("Quit");
+  try {
+    state_.OutBook.Put("Saved", true);
+    state_.OutBook.Call("Close");
+    state_.ExcelApp.Call("Quit");
+  } catch (...) {
+    if (failure) RethrowCleanUpFailure(failure);
+    throw;
+  }
   host_.RequestEnd();
 
   if (failure) std::rethrow_exception(failure);
@@ -58,6 +66,15 @@ void MergeEngine::Run() {
 }
 
 void MergeEngine::CopyWorkbook(int index, std::string& path, std::int32_t& OutRow) {
+  // Whatever fails while this workbook is open, read or closed, the message names it.
+  try {
+    OpenCopyAndClose(index, path, OutRow);
+  } catch (...) {
+    RethrowNamingWorkbook(path);
+  }
+}
+
+void MergeEngine::OpenCopyAndClose(int index, std::string& path, std::int32_t& OutRow) {
   // No macro or event of the workbook may run while it opens.
   traces_.eventsOff = true;
   state_.ExcelApp.Put("EnableEvents", false);
@@ -85,10 +102,25 @@ void MergeEngine::CopyWorkbookOrLeaveOut(int index, std::string& path, std::int3
     CopyWorkbook(index, path, OutRow);
   } catch (const automation::EOleError& error) {
     // Only the spreadsheet application's refusals concern one workbook; anything else
-    // (memory, the window) ends the run.
-    if (!options_.OnWorkbookFailed(path, error)) throw;
-    LeaveOut(startRow);
+    // (memory, the window) ends the run, and so does an application that has gone, as
+    // leaving the workbook out would ask it for more.
+    if (ApplicationIsGone(error) || !options_.OnWorkbookFailed(path, error)) throw;
+    LeaveOutNamingWorkbook(startRow, path);
     OutRow = startRow;
+  } catch (const OutputSheetFull& error) {
+    // Refused before any of the sheet's cells were written; the workbook's earlier sheets
+    // go with it.
+    if (!options_.OnWorkbookFailed(path, error)) throw;
+    LeaveOutNamingWorkbook(startRow, path);
+    OutRow = startRow;
+  }
+}
+
+void MergeEngine::LeaveOutNamingWorkbook(std::int32_t startRow, const std::string& path) {
+  try {
+    LeaveOut(startRow);
+  } catch (...) {
+    RethrowNamingWorkbook(path);
   }
 }
 
@@ -98,21 +130,35 @@ void MergeEngine::LeaveOut(std::int32_t startRow) {
   traces_.eventsOff = traces_.open = false;
   if (traces_.lastRow < startRow) return;
 
-  // The rows below the last one written are untouched (earlier workbooks wrote above
-  // startRow), so the first of them reports the format an unwritten cell has.
-  std::int32_t probeRow = RowOrColumnNumber(std::int64_t{traces_.lastRow} + 1);
-  const Variant untouchedFormat = state_.OutBook.Get("Worksheets", {1})
-                                      .Get("Cells", {ByRef(probeRow), 1})
-                                      .Get("NumberFormatLocal");
+  // An untouched cell reports the format an unwritten cell has. The rows below the last
+  // one written are untouched (earlier workbooks wrote above startRow), and so are the
+  // columns right of the last one written from startRow on; the probe must lie inside
+  // the sheet, which the workbook may have filled to its last row.
+  std::optional<Variant> untouchedFormat;
+  if (traces_.lastRow < kOutputSheetRows) {
+    untouchedFormat = OutputCellFormat(traces_.lastRow + 1, 1);
+  } else if (traces_.lastColumn < kOutputSheetColumns) {
+    untouchedFormat = OutputCellFormat(startRow, traces_.lastColumn + 1);
+  }
   // Emptied rather than left for later rows to overwrite: a later row may be shorter.
+  // Without a probe (the workbook reached the sheet's last row and last column) the cells
+  // are emptied and keep their formats.
   for (std::int64_t row = startRow; row <= traces_.lastRow; ++row) {
     for (std::int64_t column = 1; column <= traces_.lastColumn; ++column) {
       std::int32_t target = static_cast<std::int32_t>(row);
-      WriteOutputCell(target, static_cast<std::int32_t>(column), "NumberFormatLocal",
-                      untouchedFormat);
+      if (untouchedFormat) {
+        WriteOutputCell(target, static_cast<std::int32_t>(column), "NumberFormatLocal",
+                        *untouchedFormat);
+      }
       WriteOutputCell(target, static_cast<std::int32_t>(column), "Value", Variant());
     }
   }
+}
+
+Variant MergeEngine::OutputCellFormat(std::int32_t row, std::int32_t column) {
+  return state_.OutBook.Get("Worksheets", {1})
+      .Get("Cells", {ByRef(row), column})
+      .Get("NumberFormatLocal");
 }
 
 void MergeEngine::WriteOutputCell(std::int32_t& OutRow, std::int32_t column, const char* member,

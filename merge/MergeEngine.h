@@ -41,17 +41,22 @@ class MergeEngine {
   // The whole run. REQUIRES: state.ExcelApp holds the application; host lists at least
   // one file. Every error of the run passes on after the clean-up (output closed unsaved,
   // application told to quit, end requested); an error in the clean-up ends it there and
-  // passes on instead. With OnWorkbookFailed, a workbook left out is also closed, the
+  // passes on instead, its message led by the run's (see RethrowCleanUpFailure). An error
+  // while a workbook is opened, read, closed or left out names that workbook's path
+  // (RethrowNamingWorkbook). With OnWorkbookFailed, a workbook left out is also closed, the
   // application's events are switched back on, and the output cells it wrote are emptied
   // and given back the format of an untouched cell; an error while doing so ends the run.
+  // A workbook whose sheet does not fit the output sheet (OutputSheetFull) is offered to
+  // OnWorkbookFailed too; an application that has gone (ApplicationIsGone) is not.
   void CallExcel();
 
   // Copies every sheet of state.SrcBook into the first sheet of state.OutBook from row
   // `OutRow` on; on return OutRow is the next free row. Rows state.SkipFirst + 1 to the
   // used range's last row less state.SkipLast are copied; a negative SkipFirst starts at
   // row 1, and skips whose bounds would pass the 32-bit range leave a sheet no row to
-  // copy. Errors pass straight through, with OutRow as it stood. An output row or column
-  // number that would pass the 32-bit range raises std::overflow_error.
+  // copy. Errors pass straight through, with OutRow as it stood. A sheet whose kept rows
+  // would pass the last row or column of the output sheet (OutputSheet.h) raises
+  // OutputSheetFull, naming the sheet, before any of its cells is written.
   void Xls2Xls(std::int32_t& OutRow);
 
   // Saves state.OutBook beside the first listed file, asking for a name through the save
@@ -71,9 +76,13 @@ class MergeEngine {
   };
 
   void Run();
+  // Opens, copies and closes one workbook; any error passes on naming the workbook.
   void CopyWorkbook(int index, std::string& path, std::int32_t& OutRow);
+  void OpenCopyAndClose(int index, std::string& path, std::int32_t& OutRow);
   void CopyWorkbookOrLeaveOut(int index, std::string& path, std::int32_t& OutRow);
   void LeaveOut(std::int32_t startRow);
+  void LeaveOutNamingWorkbook(std::int32_t startRow, const std::string& path);
+  automation::Variant OutputCellFormat(std::int32_t row, std::int32_t column);
   void CopyRow(const automation::Variant& Sheet, std::int32_t r, std::int32_t LastColumn,
                std::int32_t& OutRow);
   // OutBook.Worksheets(1).Cells(OutRow, column).<member> := value, OutRow by reference.

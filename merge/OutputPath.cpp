@@ -3,7 +3,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "merge/FileRowRule.h"
+#include "merge/OutputFormats.h"
+
 namespace tavlon::merge {
+
+std::string UnsavableNameMessage(const std::string& path) {
+  std::string extensions;
+  for (const OutputFormat& format : kOutputFormats) {
+    if (!extensions.empty()) extensions += "、";
+    extensions += format.extension;
+  }
+  return "「" + SplitFilePath(path).Name + "」には保存できません。拡張子を " + extensions +
+         " のいずれかにしてください";
+}
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;

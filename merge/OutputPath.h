@@ -6,11 +6,16 @@
 // Which format an extension selects is in OutputFormats.h.
 namespace tavlon::merge {
 
-// Shown when nothing was saved: the save dialog was cancelled, or the name chosen has
-// none of the output formats' extensions.
+// Shown when nothing was saved: the save dialog was cancelled, or the fixed output path
+// (MergeOptions::OutputPath) has none of the output formats' extensions.
 inline constexpr const char* kNotSavedMessage = "結果は保存されませんでした";
 // Follows the path in the save dialog's title.
 inline constexpr const char* kExistsTitleSuffix = "が既に存在します";
+
+// Shown before the save dialog comes back when the name chosen in it, `path`, has none of
+// the output formats' extensions: names the file and the extensions taken, in the order
+// of kOutputFormats (OutputFormats.h).
+std::string UnsavableNameMessage(const std::string& path);
 
 // folder + "/" + name, whatever the folder ends with ("/" gives "//name", which the
 // file system reads as "/name").

@@ -1,8 +1,11 @@
 // The sheet copier: every kept row of every sheet of the source workbook, cell by cell,
-// into the output sheet, with the stop tested before every sheet, row and cell.
+// into the output sheet, with the stop tested before every sheet, row and cell, and each
+// sheet measured against the output sheet before its first cell is written.
 #include <cstdint>
+#include <string>
 
 #include "merge/MergeEngine.h"
+#include "merge/OutputSheet.h"
 #include "merge/RowArithmetic.h"
 #include "merge/automation/Argument.h"
 
@@ -17,7 +20,8 @@ void MergeEngine::Xls2Xls(std::int32_t& OutRow) {
   for (std::int64_t i = 1; i <= SheetCount; ++i) {
     if (state_.StopRequested == 1) return;
     const Variant Sheet = state_.SrcBook.Get("Worksheets", {static_cast<std::int32_t>(i)});
-    view_.SetLabel1Caption(Sheet.Get("Name").ToText());
+    const std::string sheetName = Sheet.Get("Name").ToText();
+    view_.SetLabel1Caption(sheetName);
 
     // The last row and column count from the sheet's first row and column, wherever the
     // used range begins. Rows(n) gets the count exactly as it was returned.
@@ -36,6 +40,9 @@ void MergeEngine::Xls2Xls(std::int32_t& OutRow) {
 
     const std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
     if (!rows) continue;  // nothing left between the skipped head and tail
+    // Known before any cell is written: a sheet that cannot fit is refused whole, so the
+    // output holds none of it and no write lands past the sheet's edge.
+    CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
     for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
       if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
       CopyRow(Sheet, static_cast<std::int32_t>(r), LastColumn, OutRow);

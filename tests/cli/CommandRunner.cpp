@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/OfficeFinder.h"
@@ -30,15 +32,22 @@ struct ExecPlan {
   std::vector<char*> envp;
 
   ExecPlan(const std::vector<std::string>& arguments, const std::string& tmpDir,
-           const std::optional<HeldOpen>& gate) {
+           const std::optional<HeldOpen>& gate, const std::vector<std::string>& environment) {
     strings.push_back(gate ? TAVLON_MERGE_GATED_BINARY : TAVLON_MERGE_BINARY);
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     const std::size_t argc = strings.size();
+    const auto replaced = [&environment](std::string_view entry) {
+      const std::string_view name = entry.substr(0, entry.find('=') + 1);
+      return std::ranges::any_of(environment,
+                                 [name](const std::string& e) { return e.starts_with(name); });
+    };
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "TAVLON_TEST_GATE", 16) != 0) {
+      if (std::strncmp(*e, "TMPDIR=", 7) != 0 && std::strncmp(*e, "TAVLON_TEST_GATE", 16) != 0 &&
+          !replaced(*e)) {
         strings.emplace_back(*e);
       }
     }
+    strings.insert(strings.end(), environment.begin(), environment.end());
     strings.push_back("TMPDIR=" + tmpDir);
     if (gate) {
       strings.push_back("TAVLON_TEST_GATE=" + gate->folder);
@@ -57,8 +66,8 @@ void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
 }  // namespace
 
 Command::Command(const std::vector<std::string>& arguments, const std::string& tmpDir, Mode mode,
-                 const std::optional<HeldOpen>& gate) {
-  ExecPlan plan(arguments, tmpDir, gate);
+                 const std::optional<HeldOpen>& gate, const std::vector<std::string>& environment) {
+  ExecPlan plan(arguments, tmpDir, gate, environment);
   if (mode == Mode::kTerminal) {
     int master = -1;
     int slave = -1;
@@ -183,8 +192,9 @@ CommandEnd Command::Wait(std::chrono::milliseconds timeout) {
   return end_;
 }
 
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& tmpDir) {
-  Command command(arguments, tmpDir);
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& tmpDir,
+                         const std::vector<std::string>& environment) {
+  Command command(arguments, tmpDir, Command::Mode::kPipes, std::nullopt, environment);
   CommandResult result;
   result.end = command.Wait();
   result.out = command.Stdout();

@@ -32,13 +32,15 @@ struct HeldOpen {
 // its controlling terminal, with standard input, output and error on it; SendToTerminal
 // then types into it (a "\x03" is Ctrl-C, turned into SIGINT by the terminal). Without
 // one, standard output and error are two pipes. With a gate, the command is the one built
-// with a run gate, held as `gate` says.
+// with a run gate, held as `gate` says. `environment` ("NAME=VALUE" each) replaces those
+// variables of the test's own environment for the command.
 class Command {
  public:
   enum class Mode { kPipes, kTerminal };
 
   Command(const std::vector<std::string>& arguments, const std::string& tmpDir,
-          Mode mode = Mode::kPipes, const std::optional<HeldOpen>& gate = std::nullopt);
+          Mode mode = Mode::kPipes, const std::optional<HeldOpen>& gate = std::nullopt,
+          const std::vector<std::string>& environment = {});
   // Kills the child if it still runs.
   ~Command();
   Command(const Command&) = delete;
@@ -77,7 +79,8 @@ struct CommandResult {
   std::string out;
   std::string err;
 };
-CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& tmpDir);
+CommandResult RunCommand(const std::vector<std::string>& arguments, const std::string& tmpDir,
+                         const std::vector<std::string>& environment = {});
 
 // Waits up to `timeout` until no office started with this TMPDIR runs (whether or not the
 // command that started it still does) and the folder is empty; returns what is left (""

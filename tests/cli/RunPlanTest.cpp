@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,10 +95,11 @@ TEST_F(RunPlanTest, TheOutputFileIsNeverTakenFromAFolder) {
   request.force = true;
   EXPECT_EQ(PlanOrFail(request).files, std::vector<std::string>{In("in/a.xls")});
 
-  // Another format's output is just a workbook like any other.
+  // Another format's output is passed over too, and named in the plan.
   request.formatIndex = 1;
-  EXPECT_EQ(PlanOrFail(request).files,
-            (std::vector<std::string>{In("in/a.xls"), In("in/tavlon.slk")}));
+  const RunPlan other = PlanOrFail(request);
+  EXPECT_EQ(other.files, std::vector<std::string>{In("in/a.xls")});
+  EXPECT_EQ(other.passedOver, std::vector<std::string>{In("in/tavlon.slk")});
 
   // A folder holding nothing but an earlier output: the next argument's folder takes it.
   temp_.MakeFile("only/tavlon.slk");
@@ -106,9 +109,60 @@ TEST_F(RunPlanTest, TheOutputFileIsNeverTakenFromAFolder) {
   EXPECT_EQ(moved.outputPath, In("next/tavlon.slk"));
 
   // --output inside a folder given.
+  temp_.MakeFile("in/b.ods");
   MergeRequest named = Request({In("in")});
   named.output = In("in/a.xls");
-  EXPECT_EQ(PlanOrFail(named).files, std::vector<std::string>{In("in/tavlon.slk")});
+  EXPECT_EQ(PlanOrFail(named).files, std::vector<std::string>{In("in/b.ods")});
+}
+
+// The outputs of earlier runs, of every format, stay out of what a folder gives, whichever
+// format is chosen now; a file named on the command line is taken as it is.
+TEST_F(RunPlanTest, AFolderPassesOverTheDefaultOutputsOfEveryFormat) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> inFolder;
+    std::vector<std::string> arguments;  // "in" is the folder
+    std::vector<std::string> files;
+    std::vector<std::string> passedOver;
+  };
+  const Case kCases[] = {
+      {"earlier csv and xls outputs",
+       {"a.ods", "tavlon.csv", "tavlon.xls"},
+       {"in"},
+       {"in/a.ods"},
+       {"in/tavlon.csv", "in/tavlon.xls"}},
+      {"the folder given twice names each once",
+       {"a.ods", "tavlon.xls"},
+       {"in", "in"},
+       {"in/a.ods", "in/a.ods"},
+       {"in/tavlon.xls"}},
+      {"only exactly the default names",
+       {"Tavlon.csv", "tavlon.csv.xls", "tavlon-old.slk", "tavlon.xlsx"},
+       {"in"},
+       {"in/Tavlon.csv", "in/tavlon-old.slk", "in/tavlon.csv.xls", "in/tavlon.xlsx"},
+       {}},
+      {"an output named as a file is merged",
+       {"a.ods", "tavlon.csv"},
+       {"in/tavlon.csv", "in/a.ods"},
+       {"in/tavlon.csv", "in/a.ods"},
+       {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp("tavlon-cli");
+    const auto at = [&temp](const std::vector<std::string>& relative) {
+      std::vector<std::string> paths;
+      for (const std::string& r : relative) paths.push_back((temp.Path() / r).string());
+      return paths;
+    };
+    for (const std::string& name : c.inFolder) temp.MakeFile("in/" + name);
+    MergeRequest request = Request(at(c.arguments));
+    request.output = (temp.Path() / "out/merged.slk").string();
+    temp.MakeFolder("out");
+    const RunPlan plan = PlanOrFail(request);
+    EXPECT_EQ(plan.files, at(c.files));
+    EXPECT_EQ(plan.passedOver, at(c.passedOver));
+  }
 }
 
 TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
@@ -209,6 +263,72 @@ TEST_F(RunPlanTest, RefusesPlansThatCannotEndWell) {
     EXPECT_EQ(error.status, ExitStatus::kUsage) << c.name;
     EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
         << c.name << " gave: " << error.message;
+  }
+}
+
+TEST_F(RunPlanTest, AFolderHoldingOnlyEarlierOutputsSaysWhyNothingIsLeft) {
+  temp_.MakeFile("in/tavlon.csv");
+  temp_.MakeFile("in/tavlon.xls");
+  const PlanError error = ErrorOrFail(Request({In("in")}));
+  EXPECT_EQ(error.status, ExitStatus::kUsage);
+  EXPECT_EQ(error.message,
+            "no spreadsheet files to merge in the folders given (files named as tavlon's "
+            "outputs are passed over)");
+}
+
+// The output's folder and name, judged before anything starts: a missing folder, or a
+// file in its place, is a usage error like a missing input; a name the folder cannot
+// take is a run error (the folder's writability is tested through the built command).
+TEST_F(RunPlanTest, TheOutputsFolderAndNameAreCheckedBeforeTheRun) {
+  temp_.MakeFile("a.xls");
+  temp_.MakeFile("file");
+  const long nameMax = pathconf(temp_.Path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(nameMax, 8);
+  const auto name = [nameMax](long lessThanMax) {
+    return std::string(static_cast<std::size_t>(nameMax - lessThanMax - 4), 'n') + ".csv";
+  };
+  struct Case {
+    const char* name;
+    std::string output;                // relative to the folder
+    std::optional<ExitStatus> status;  // none: accepted
+    std::string message;               // <o> is the output's path, <d> its folder's
+  };
+  const Case kCases[] = {
+      {"folder missing", "no/out.csv", ExitStatus::kUsage,
+       "the folder of the output \"<o>\" does not exist"},
+      {"a file in the folder's place", "file/out.csv", ExitStatus::kUsage,
+       "the folder of the output \"<o>\", \"<d>\", is not a folder"},
+      {"the longest name the office can write beside its lock file", name(8), std::nullopt, ""},
+      {"a byte longer", name(7), ExitStatus::kRunError,
+       "cannot save \"<o>\": its name is " + std::to_string(nameMax - 7) +
+           " bytes long, and at most " + std::to_string(nameMax - 8) +
+           " fit in the folder \"<d>\" (" + std::to_string(nameMax) +
+           " bytes less the 8 that the office adds for the files it "
+           "writes beside it)"},
+      {"a name of 256 bytes", name(nameMax - 256), ExitStatus::kRunError, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MergeRequest request = Request({In("a.xls")});
+    request.output = In(c.output);
+    const auto result = MakeRunPlan(request);
+    if (!c.status) {
+      EXPECT_TRUE(std::holds_alternative<RunPlan>(result));
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<PlanError>(result));
+    const PlanError& error = std::get<PlanError>(result);
+    EXPECT_EQ(error.status, *c.status);
+    if (c.message.empty()) continue;
+    std::string expected = c.message;
+    for (const auto& [marker, path] : {std::pair<std::string, std::string>{"<o>", In(c.output)},
+                                       std::pair<std::string, std::string>{
+                                           "<d>", fs::path(In(c.output)).parent_path().string()}}) {
+      if (const std::size_t at = expected.find(marker); at != std::string::npos) {
+        expected.replace(at, marker.size(), path);
+      }
+    }
+    EXPECT_EQ(error.message, expected);
   }
 }
 

@@ -251,6 +251,10 @@ TEST_P(Contract, EachMemberTakesItsKindsOfCall) {
       {"Worksheet", "Cells", PropertyGet, {1}, hresult::kBadParamCount},
       {"Worksheet", "Cells", PropertyGet, {0, 1}, hresult::kException},
       {"Worksheet", "Cells", PropertyGet, {1, 16385}, hresult::kException},
+      // A new workbook's sheet is as large as the merge takes the output sheet to be
+      // (merge/OutputSheet.h): its last cell is there, and nothing below it.
+      {"Worksheet", "Cells", PropertyGet, {1048576, 16384}, 0},
+      {"Worksheet", "Cells", PropertyGet, {1048577, 1}, hresult::kException},
       {"Worksheet", "Cells", Put, {1}, hresult::kMemberNotFound},
       {"Range", "Value", Get, {}, 0},
       {"Range", "Value", Put, {1.5}, 0},

@@ -149,7 +149,7 @@ struct FailureCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> failing;  // (object, member), in order
   std::vector<std::string> tail;  // the last calls, with failed ones marked " !"
-  std::string message;            // of the error that passes on
+  std::string message;            // of the error that passes on; <a>, <b> are the paths
   bool endRequested;
   bool eventsEnabled;
   bool sourceLeftOpen;
@@ -160,7 +160,7 @@ const FailureCase kFailureCases[] = {
      {{"Workbooks", "Open#2"}},
      {"Workbooks.Open call(&String(\"<b>\")) !", "Workbook(Book1).Saved set(Boolean(true))",
       "Workbook(Book1).Close call()", "Application.Quit call()"},
-     "fault 1",
+     "<b>: fault 1",
      true,
      false,
      false},
@@ -168,7 +168,7 @@ const FailureCase kFailureCases[] = {
      {{"Range([a.xls]S!B1)", "NumberFormatLocal"}},
      {"Range([a.xls]S!B1).NumberFormatLocal get() !", "Workbook(Book1).Saved set(Boolean(true))",
       "Workbook(Book1).Close call()", "Application.Quit call()"},
-     "fault 1",
+     "<a>: fault 1",
      true,
      true,
      true},
@@ -208,7 +208,7 @@ const FailureCase kFailureCases[] = {
      {{"Workbooks", "Open#2"}, {"Workbook(Book1)", "Close"}},
      {"Workbooks.Open call(&String(\"<b>\")) !", "Workbook(Book1).Saved set(Boolean(true))",
       "Workbook(Book1).Close call() !"},
-     "fault 2",
+     "<b>: fault 1 (the clean-up then failed too: fault 2)",
      false,
      false,
      false},
@@ -228,21 +228,23 @@ TEST(CallExcel, AnErrorEndsTheRunThroughTheCleanUpInOrder) {
       h.excel.FailMember(object, member.substr(0, mark),
                          {hresult::kException, "fault " + std::to_string(++n) + ". "}, occurrence);
     }
-    automation::EOleException error = CatchOleError([&] { h.Engine().CallExcel(); });
-    EXPECT_EQ(error.what(), c.message);
-    EXPECT_EQ(error.ErrorCode(), hresult::kException);
-
-    std::vector<std::string> tail;
-    for (std::string line : c.tail) {
+    const auto expand = [&h](std::string line) {
       for (const auto& [marker, path] :
-           {std::pair<std::string, std::string>{"<b>", h.ListedPath("b.xls")},
+           {std::pair<std::string, std::string>{"<a>", h.ListedPath("a.xls")},
+            std::pair<std::string, std::string>{"<b>", h.ListedPath("b.xls")},
             std::pair<std::string, std::string>{"<out>", h.ListedPath("tavlon.slk")}}) {
         if (auto at = line.find(marker); at != std::string::npos) {
           line.replace(at, marker.size(), path);
         }
       }
-      tail.push_back(line);
-    }
+      return line;
+    };
+    automation::EOleException error = CatchOleError([&] { h.Engine().CallExcel(); });
+    EXPECT_EQ(error.what(), expand(c.message));
+    EXPECT_EQ(error.ErrorCode(), hresult::kException);
+
+    std::vector<std::string> tail;
+    for (const std::string& line : c.tail) tail.push_back(expand(line));
     const std::vector<std::string> calls = h.excel.CallTexts();
     ASSERT_GE(calls.size(), tail.size());
     EXPECT_EQ(std::vector<std::string>(calls.end() - static_cast<long>(tail.size()), calls.end()),

@@ -1,11 +1,13 @@
 // Output saving against the in-memory application: the default path per format item, the
-// save dialog when that file exists, and the final name's extension choosing the format.
+// save dialog when that file exists, the final name's extension choosing the format, and
+// the dialog coming back for a name of no format.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "merge/OutputPath.h"
 #include "tests/merge/MergeHarness.h"
 
 namespace tavlon::merge::testing {
@@ -107,7 +109,9 @@ const char* const kDefaultNames[] = {"tavlon.slk", "tavlon.csv", "tavlon.xls"};
 struct ChosenNameCase {
   const char* name;
   int itemIndex;
-  std::optional<std::int32_t> format;  // none: nothing saved, the user told so
+  // None: the name is refused and the dialog comes back offering it; cancelled then,
+  // nothing is saved and the user is told so.
+  std::optional<std::int32_t> format;
 };
 
 const ChosenNameCase kChosenNames[] = {
@@ -131,17 +135,87 @@ TEST(FinishOutput, TheNameChosenInTheDialogSelectsTheFormatByItsExtension) {
     h.folder.MakeFile("a.xls");
     const std::string chosen = h.ListedPath(c.name);
     h.dialogs.ConfirmWith(chosen);
+    h.dialogs.ThenCancel();
     h.Finish();
     if (c.format) {
       ASSERT_EQ(h.excel.Saves().size(), 1u);
       EXPECT_EQ(h.excel.Saves()[0].path, chosen);
       EXPECT_EQ(h.excel.Saves()[0].format, *c.format);
       EXPECT_TRUE(h.dialogs.Messages().empty());
+      EXPECT_EQ(h.dialogs.SaveDialogsShown().size(), 1u);
     } else {
       EXPECT_TRUE(h.excel.Calls().empty());
-      EXPECT_EQ(h.dialogs.Messages(), std::vector<std::string>{"結果は保存されませんでした"});
+      EXPECT_EQ(h.dialogs.Messages(), (std::vector<std::string>{UnsavableNameMessage(chosen),
+                                                                "結果は保存されませんでした"}));
+      ASSERT_EQ(h.dialogs.SaveDialogsShown().size(), 2u);
+      EXPECT_EQ(h.dialogs.SaveDialogsShown()[1].FileName, chosen);
     }
   }
+}
+
+TEST(FinishOutput, ANameOfNoFormatSaysWhichExtensionsAreTaken) {
+  struct Case {
+    const char* path;
+    const char* message;
+  };
+  static const Case kCases[] = {
+      {"/d/結果.txt",
+       "「結果.txt」には保存できません。拡張子を .slk、.csv、.xls のいずれかにしてください"},
+      {"/d/out", "「out」には保存できません。拡張子を .slk、.csv、.xls のいずれかにしてください"},
+      {"/d/out.xlsx",
+       "「out.xlsx」には保存できません。拡張子を .slk、.csv、.xls のいずれかにしてください"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(UnsavableNameMessage(c.path), c.message) << c.path;
+  }
+}
+
+// A slip of the keyboard in the dialog: the dialog comes back with the name typed, the
+// other settings as they were, until a name of a format is confirmed or the user cancels.
+TEST(FinishOutput, ANameOfNoFormatBringsTheDialogBackUntilSavedOrCancelled) {
+  SaveHarness h;
+  h.host.SetOutputFormatIndex(1);
+  h.folder.MakeFile("tavlon.csv");
+  const std::string typo = h.ListedPath("merged.cvs");
+  const std::string second = h.ListedPath("merged");
+  const std::string fixed = h.ListedPath("merged.csv");
+  h.dialogs.ConfirmWith(typo);
+  h.dialogs.ThenConfirmWith(second);
+  h.dialogs.ThenConfirmWith(fixed);
+  h.Finish();
+
+  EXPECT_EQ(h.dialogs.Messages(),
+            (std::vector<std::string>{UnsavableNameMessage(typo), UnsavableNameMessage(second)}));
+  const std::vector<SaveDialogSettings>& shown = h.dialogs.SaveDialogsShown();
+  ASSERT_EQ(shown.size(), 3u);
+  const std::vector<std::string> offered = {shown[0].FileName, shown[1].FileName,
+                                            shown[2].FileName};
+  EXPECT_EQ(offered, (std::vector<std::string>{h.ListedPath("tavlon.csv"), typo, second}));
+  for (const SaveDialogSettings& again : {shown[1], shown[2]}) {
+    EXPECT_EQ(again.Title, shown[0].Title);
+    EXPECT_EQ(again.DefaultExt, "csv");
+    EXPECT_EQ(again.Filter, shown[0].Filter);
+    EXPECT_EQ(again.FilterIndex, 2);
+  }
+  ASSERT_EQ(h.excel.Saves().size(), 1u);
+  EXPECT_EQ(h.excel.Saves()[0].path, fixed);
+  EXPECT_EQ(h.excel.Saves()[0].format, 6);
+}
+
+// Through the whole run: the merged rows survive the slip and are saved under the name
+// confirmed next.
+TEST(FinishOutput, TheRowsOfARunSurviveANameOfNoFormat) {
+  MergeHarness h;
+  FillSheet(h.AddListedBook("a.xls").AddSheet("S"), 2, 1);
+  h.folder.MakeFile("tavlon.slk");
+  h.dialogs.ConfirmWith(h.ListedPath("out.txt"));
+  h.dialogs.ThenConfirmWith(h.ListedPath("out.slk"));
+  h.Engine().CallExcel();
+  ASSERT_EQ(h.excel.Saves().size(), 1u);
+  EXPECT_EQ(h.excel.Saves()[0].path, h.ListedPath("out.slk"));
+  EXPECT_EQ(OutputRows(h.excel.Saves()[0].contents),
+            (std::vector<std::string>{"a.xls|S|11", "a.xls|S|21"}));
+  EXPECT_EQ(h.host.EndRequests(), 1);
 }
 
 TEST(FinishOutput, AFolderEndingInASeparatorGivesTheDoubledSeparatorEverywhere) {

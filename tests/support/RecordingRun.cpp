@@ -59,8 +59,11 @@ void RecordingRunView::Add(std::string text) {
 
 bool ScriptedDialogs::ExecuteSaveDialog(merge::SaveDialogSettings& settings) {
   shown_.push_back(settings);
-  if (answer_.confirm && answer_.path) settings.FileName = *answer_.path;
-  return answer_.confirm;
+  if (answers_.empty()) return false;
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  if (answer.confirm && answer.path) settings.FileName = *answer.path;
+  return answer.confirm;
 }
 
 merge::FileRow ListRunHost::File(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,10 +57,15 @@ class RecordingRunView : public merge::RunView {
 
 class ScriptedDialogs : public merge::Dialogs {
  public:
-  // The save dialog's answer; by default it confirms the name it offers.
-  void ConfirmAsOffered() { answer_ = Answer{true, std::nullopt}; }
-  void ConfirmWith(std::string path) { answer_ = Answer{true, std::move(path)}; }
-  void Cancel() { answer_ = Answer{false, std::nullopt}; }
+  // The save dialog's answers, one for each time it is shown, in order; by default it
+  // confirms the name it offers. Each of these makes its answer the only one; the Then
+  // forms add one for the next showing. A dialog shown after the last answer was used is
+  // cancelled, so that a run that keeps asking ends.
+  void ConfirmAsOffered() { answers_ = {Answer{true, std::nullopt}}; }
+  void ConfirmWith(std::string path) { answers_ = {Answer{true, std::move(path)}}; }
+  void Cancel() { answers_ = {Answer{false, std::nullopt}}; }
+  void ThenConfirmWith(std::string path) { answers_.push_back(Answer{true, std::move(path)}); }
+  void ThenCancel() { answers_.push_back(Answer{false, std::nullopt}); }
 
   bool ExecuteSaveDialog(merge::SaveDialogSettings& settings) override;
   void ShowMessage(const std::string& text) override { messages_.push_back(text); }
@@ -73,7 +79,7 @@ class ScriptedDialogs : public merge::Dialogs {
     bool confirm = true;
     std::optional<std::string> path;
   };
-  Answer answer_;
+  std::deque<Answer> answers_{Answer{}};
   std::vector<merge::SaveDialogSettings> shown_;
   std::vector<std::string> messages_;
 };

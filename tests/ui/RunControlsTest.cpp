@@ -68,6 +68,8 @@ class RunControlsTest : public QObject {
   void startCommitsTheFieldThatHasTheFocus();
   void saveDialogAsksWhenTheOutputExists();
   void nameConfirmedInTheSaveDialogIsWritten();
+  void nameOfNoFormatBringsTheSaveDialogBack();
+  void officeEndingWhileAWorkbookIsReadIsReportedWithIt();
 };
 
 void RunControlsTest::startSwapsThePanelsAndRefusesDrops() {
@@ -351,6 +353,79 @@ void RunControlsTest::nameConfirmedInTheSaveDialogIsWritten() {
   QCOMPARE(office.excel.Saves().size(), std::size_t(1));
   QCOMPARE(office.excel.Saves().front().path, folder.Path().string() + "/merged.slk");
   QCOMPARE(office.excel.Saves().front().format, 2);
+}
+
+// Types `name` into the save dialog's name field, as a user does once the dialog has read
+// its folder, and confirms it with Return.
+void TypeNameAndConfirm(QFileDialog* dialog, const QString& name) {
+  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  QVERIFY(edit != nullptr);
+  dialog->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(dialog));
+  edit->setFocus(Qt::MouseFocusReason);
+  edit->selectAll();
+  QTest::keyClicks(edit, name);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void RunControlsTest::nameOfNoFormatBringsTheSaveDialogBack() {
+  FakeOffice office;
+  testsupport::TempFolder folder;
+  folder.MakeFile("tavlon.slk");
+  AddBook(office, "a.xls", 1, 2, folder.Path().string());
+  ModalBoxWatcher boxes;
+  Window w({folder.Path().string() + "/a.xls"});
+  const QString typo = QString::fromStdString(folder.Path().string() + "/merged.txt");
+  QStringList offered;
+  int shown = 0;
+  boxes.OnOtherModal = [&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog != nullptr);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(files != nullptr);
+    QTRY_VERIFY(files->index(QString::fromStdString(folder.Path().string())).isValid());
+    offered.append(dialog->selectedFiles().value(0));
+    // A slip of the keyboard first; the name without an extension the second time.
+    TypeNameAndConfirm(dialog,
+                       ++shown == 1 ? QStringLiteral("merged.txt") : QStringLiteral("merged"));
+  };
+  ClickStart(w);
+
+  QCOMPARE(offered.size(), 2);
+  QCOMPARE(offered.at(1), typo);
+  QCOMPARE(boxes.Texts(),
+           QStringList{QStringLiteral("「merged.txt」には保存できません。拡張子を .slk、.csv、.xls "
+                                      "のいずれかにしてください")});
+  QCOMPARE(boxes.Boxes().constFirst().icon, QMessageBox::NoIcon);
+  QCOMPARE(office.excel.Saves().size(), std::size_t(1));
+  QCOMPARE(office.excel.Saves().front().path, folder.Path().string() + "/merged.slk");
+  QCOMPARE(SavedRows(office), (std::vector<std::string>{"a.xls|シート1|1|x", "a.xls|シート1|2|x"}));
+  QCOMPARE(w.endRequests, 1);
+}
+
+// The office ends while the second workbook is read: the error box names that workbook and
+// the cause, though the clean-up then fails on the dead office too.
+void RunControlsTest::officeEndingWhileAWorkbookIsReadIsReportedWithIt() {
+  FakeOffice office;
+  AddBook(office, "a.xls", 1, 1);
+  AddBook(office, "b.xls", 1, 2);
+  office.excel.FailMember(
+      "Range([b.xls]シート1!A2)", "Value",
+      {automation::hresult::kDisconnected, "LibreOffice ended unexpectedly (killed by signal 9)"});
+  office.excel.FailMember("Workbook(Book1)", "Saved",
+                          {automation::hresult::kServerUnavailable, "LibreOffice Calc has quit"});
+  ModalBoxWatcher boxes;
+  Window w({Listed("a.xls"), Listed("b.xls")});
+  ClickStart(w);
+
+  QCOMPARE(boxes.Texts(),
+           QStringList{QString::fromStdString(
+               Listed("b.xls") +
+               ": LibreOffice ended unexpectedly (killed by signal 9) (the clean-up then failed "
+               "too: LibreOffice Calc has quit)")});
+  QCOMPARE(boxes.Boxes().constFirst().icon, QMessageBox::Critical);
+  QVERIFY(office.excel.Saves().empty());
+  QCOMPARE(w.endRequests, 0);
 }
 
 QTEST_MAIN(RunControlsTest)

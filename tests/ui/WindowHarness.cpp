@@ -18,6 +18,9 @@ QStringList ModalBoxWatcher::Texts() const {
 
 void ModalBoxWatcher::Check() {
   QWidget* modal = QApplication::activeModalWidget();
+  // Once another window (or none) is on top, a dialog shown again counts as new, even if
+  // it was made at the address of the one before.
+  if (modal != otherModal_) otherModal_ = nullptr;
   if (modal == nullptr || !modal->isVisible()) return;
   auto* box = qobject_cast<QMessageBox*>(modal);
   if (box == nullptr) {

@@ -29,7 +29,8 @@ struct ShownBox {
 
 // Watches for modal message boxes while it lives; each one is recorded, handed to OnShown
 // while it is still open, and closed with its OK button. Any other modal window is handed
-// once to OnOtherModal, which must close it.
+// once to OnOtherModal, which must close it; shown again after another window (or none)
+// was on top, it is handed over again.
 class ModalBoxWatcher : public QObject {
  public:
   ModalBoxWatcher();
