@@ -68,7 +68,8 @@ TEST(CleanUp, AFailureAnywhereLeavesNoOfficeAndNoHalfWrittenOutput) {
         merge::MergeEngine(state, host, view, dialogs).CallExcel();
         ADD_FAILURE() << "the run ended without the injected fault";
       } catch (const automation::EOleException& error) {
-        EXPECT_EQ(std::string(error.what()), "injected fault");
+        // A fault met while a workbook is read is reported naming that workbook.
+        EXPECT_TRUE(std::string(error.what()).ends_with("injected fault")) << error.what();
       }
     }
     // The run's objects are released: whatever failed, its office is gone.
