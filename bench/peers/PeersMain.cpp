@@ -1,7 +1,8 @@
 // tavlon-merge against its peers on the same merge to CSV: pandas (read every sheet, add
-// the two name columns, concatenate, write) and the floor (the office moving the values
-// in bulk). Two input sizes; each contender's time and peak memory, a check that the three
-// outputs hold the same values, and last the tavlon/pandas ratio of the large input.
+// the two name columns, concatenate, write) and the office's own conversion of the inputs
+// (the floor). For each input shape: each contender's time and peak memory, a check that
+// the outputs hold the same values, and last the worst tavlon/pandas ratio over shapes 1
+// and 2. Inputs are cached between runs (see bench/common/InputWorkbooks.h).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/peers/CsvValues.h"
-#include "bench/peers/FloorMerge.h"
-#include "bench/peers/ProcessTree.h"
+#include "bench/common/ConversionValues.h"
+#include "bench/common/CsvValues.h"
+#include "bench/common/InputWorkbooks.h"
+#include "bench/common/OfficeConversion.h"
+#include "bench/common/TavlonMerge.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -19,66 +22,38 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tavlon::bench;
 
-struct Size {
-  const char* name;
-  int workbooks, sheets, rows, columns;
-  long Cells() const { return static_cast<long>(workbooks) * sheets * rows * columns; }
-};
-
-std::vector<fs::path> MakeInputs(const fs::path& folder, const Size& size) {
-  fs::create_directory(folder);
-  MeasureCommand({TAVLON_PYTHON, TAVLON_PEERS_DIR "/make_inputs.py", folder.string(),
-                  std::to_string(size.workbooks), std::to_string(size.sheets),
-                  std::to_string(size.rows), std::to_string(size.columns)});
-  std::vector<fs::path> inputs;
-  for (const auto& entry : fs::directory_iterator(folder)) inputs.push_back(entry.path());
-  std::sort(inputs.begin(), inputs.end());
-  return inputs;
+void Report(const char* check, const std::string& difference, bool& allSame) {
+  if (difference.empty()) {
+    std::printf("  same values as %s\n", check);
+  } else {
+    allSame = false;
+    std::printf("  DIFFERENT from %s: %s\n", check, difference.c_str());
+  }
 }
 
-void Print(const char* who, const Measurement& m) {
-  std::printf("  %-13s %8.2f s   peak %8.1f MiB\n", who, m.seconds,
-              static_cast<double>(m.peakKiB) / 1024.0);
-}
-
-// Runs the three contenders on one size; returns the tavlon/pandas ratio of their times.
-double RunSize(const Size& size, bool& allEqual) {
+// Runs the three contenders on one shape; returns the tavlon/pandas ratio of their times.
+double RunShape(const Shape& shape, bool& allSame) {
+  const std::vector<fs::path> inputs = CachedInputs(shape, ".xlsx");
+  std::printf("%s (.xlsx): %s\n", shape.name, shape.Describe().c_str());
   const tavlon::testsupport::TempFolder scratch("tavlon-peers");
-  const std::vector<fs::path> inputs = MakeInputs(scratch.Path() / "inputs", size);
-  std::printf("%s: %d workbooks x %d sheets x %d rows x %d columns = %ld cells (.xlsx)\n",
-              size.name, size.workbooks, size.sheets, size.rows, size.columns, size.Cells());
 
   const fs::path tavlonCsv = scratch.Path() / "tavlon.csv";
-  std::vector<std::string> tavlon = {TAVLON_MERGE_BINARY, "--format", "csv", "--output",
-                                     tavlonCsv.string()};
+  const Measurement t = MeasureTavlonMerge(inputs, "csv", tavlonCsv);
+  std::printf("  %s\n", Describe("tavlon-merge", t).c_str());
+
   const fs::path pandasCsv = scratch.Path() / "pandas.csv";
   std::vector<std::string> pandas = {TAVLON_PYTHON, TAVLON_PEERS_DIR "/pandas_merge.py",
                                      pandasCsv.string()};
-  for (const fs::path& input : inputs) {
-    tavlon.push_back(input.string());
-    pandas.push_back(input.string());
-  }
-  const fs::path floorCsv = scratch.Path() / "floor.csv";
-
-  const Measurement t = MeasureCommand(tavlon);
-  Print("tavlon-merge", t);
+  for (const fs::path& input : inputs) pandas.push_back(input.string());
   const Measurement p = MeasureCommand(pandas);
-  Print("pandas", p);
-  const Measurement f = MeasureHere([&] { FloorMerge(inputs, floorCsv); });
-  Print("floor", f);
+  std::printf("  %s\n", Describe("pandas", p).c_str());
 
-  const std::string againstPandas = FirstDifference(tavlonCsv, pandasCsv);
-  const std::string againstFloor = FirstDifference(tavlonCsv, floorCsv);
-  const auto rows = ReadCsv(tavlonCsv);
-  if (againstPandas.empty() && againstFloor.empty()) {
-    std::printf("  same values in all three outputs: %zu rows, %zu fields\n", rows.size(),
-                CellCount(rows));
-  } else {
-    allEqual = false;
-    if (!againstPandas.empty()) std::printf("  DIFFERENT from pandas: %s\n", againstPandas.c_str());
-    if (!againstFloor.empty())
-      std::printf("  DIFFERENT from the floor: %s\n", againstFloor.c_str());
-  }
+  const fs::path conversion = scratch.Path() / "conversion";
+  const Measurement f = ConvertWithOffice(inputs, kCsvFloorFilter, conversion);
+  std::printf("  %s\n", Describe("floor", f).c_str());
+
+  Report("pandas", FirstDifference(tavlonCsv, pandasCsv), allSame);
+  Report("the conversion", DifferenceFromConversion(tavlonCsv, conversion), allSame);
   const double ratio = t.seconds / p.seconds;
   std::printf("  tavlon/pandas %.2f, tavlon/floor %.2f\n\n", ratio, t.seconds / f.seconds);
   return ratio;
@@ -87,17 +62,13 @@ double RunSize(const Size& size, bool& allEqual) {
 }  // namespace
 
 int main() {
-  static const Size kSizes[] = {
-      {"small", 5, 2, 500, 10},
-      {"large", 10, 2, 2'500, 10},
-  };
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each result as soon as it is measured
   try {
-    bool allEqual = true;
-    double ratio = 0;
-    for (const Size& size : kSizes) ratio = RunSize(size, allEqual);
-    std::printf("tavlon/pandas ratio: %.2f\n", ratio);
-    return allEqual ? 0 : 1;
+    bool allSame = true;
+    const double worst = std::max(RunShape(kSheetsShape, allSame), RunShape(kLargeShape, allSame));
+    RunShape(kManyBooksShape, allSame);
+    std::printf("tavlon/pandas worst ratio: %.2f\n", worst);
+    return allSame ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_peers: %s\n", e.what());
     return 1;

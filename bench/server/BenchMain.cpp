@@ -1,136 +1,111 @@
-// Benchmark of the spreadsheet application: the merge run's member calls against the floor
-// of the same merge done in bulk, in the same run. Prints both times, the peak memory of
-// the tool's process and of the office in each, and last the ratio of the two times.
+// tavlon-merge against the office's own conversion of the same inputs (the floor a tool
+// that drives the office can approach), on each input shape and kind, for every output
+// format. Prints the time and peak memory of both process trees and their ratio per case,
+// checks that each CSV output holds the values of the conversion, and ends with the worst
+// ratio over shapes 1 and 2.
 //
-//   bench_server [workbooks]      (10 by default: 10 x 2 sheets x 2,500 rows x 10 columns)
-//   bench_server stray            one sheet holding A1 and H1000001 and nothing between
+//   bench_server            shapes 1 (.xlsx, .xls, .ods), 2 and 3 (.xlsx)
+//   bench_server stray      one sheet holding A1 and H1000001 and nothing between
 //
-// Each phase runs in a process of its own, so that the peak memory of one is not the other's.
+// Inputs are cached between runs (see bench/common/InputWorkbooks.h).
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <iostream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "bench/server/InputWorkbooks.h"
-#include "bench/server/Phases.h"
+#include "bench/common/ConversionValues.h"
+#include "bench/common/InputWorkbooks.h"
+#include "bench/common/OfficeConversion.h"
+#include "bench/common/TavlonMerge.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using tavlon::bench::PhaseResult;
+using namespace tavlon::bench;
 
-std::vector<fs::path> InputsIn(const fs::path& folder) {
+// An XLS file holds 65,536 rows; a larger merge has no XLS output to measure.
+constexpr long kXlsRows = 65'536;
+
+struct Case {
+  std::string title;
   std::vector<fs::path> inputs;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    const fs::path extension = entry.path().extension();
-    if (extension == ".xlsx" || extension == ".slk") inputs.push_back(entry.path());
+  long rows;
+  bool countsForWorst;  // shapes 1 and 2
+};
+
+// Measures one case in every format; returns the worst tavlon/floor ratio, and clears
+// `allSame` when a CSV output does not hold the conversion's values.
+double RunCase(const Case& c, bool& allSame) {
+  std::printf("%s\n", c.title.c_str());
+  const tavlon::testsupport::TempFolder scratch("tavlon-bench");
+  const Measurement floor =
+      ConvertWithOffice(c.inputs, kCsvFloorFilter, scratch.Path() / "conversion");
+  std::printf("  %s\n", Describe("floor", floor).c_str());
+  double worst = 0;
+  for (const char* format : {"csv", "slk", "xls"}) {
+    if (std::string(format) == "xls" && c.rows > kXlsRows) {
+      std::printf("  xls: not measured, %ld rows do not fit an XLS file\n", c.rows);
+      continue;
+    }
+    const fs::path output = scratch.Path() / (std::string("tavlon.") + format);
+    const Measurement tavlon = MeasureTavlonMerge(c.inputs, format, output);
+    const double ratio = tavlon.seconds / floor.seconds;
+    worst = std::max(worst, ratio);
+    std::printf("  %s  tavlon/floor %.2f\n",
+                Describe((std::string("tavlon ") + format).c_str(), tavlon).c_str(), ratio);
+    if (std::string(format) == "csv") {
+      const std::string difference =
+          DifferenceFromConversion(output, scratch.Path() / "conversion");
+      if (difference.empty()) {
+        std::printf("  csv output holds the conversion's values\n");
+      } else {
+        allSame = false;
+        std::printf("  DIFFERENT from the conversion: %s\n", difference.c_str());
+      }
+    }
   }
-  std::sort(inputs.begin(), inputs.end());
-  return inputs;
+  std::printf("\n");
+  return worst;
 }
 
-// In the phase's own process: runs it and reports "seconds ownKiB officeKiB". `outputs` is
-// "csv" or "csv+xls".
-int RunPhase(const std::string& phase, const fs::path& folder, const std::string& outputs) {
-  std::vector<fs::path> inputs = InputsIn(folder);
-  const bool withXls = outputs == "csv+xls";
-  PhaseResult result = phase == "server" ? tavlon::bench::RunServerPhase(inputs, folder, withXls)
-                                         : tavlon::bench::RunFloorPhase(inputs, folder, withXls);
-  std::cout << result.seconds << " " << result.ownPeakKiB << " " << result.officePeakKiB
-            << std::endl;
-  return 0;
-}
-
-PhaseResult SpawnPhase(const std::string& phase, const fs::path& folder,
-                       const std::string& outputs) {
-  int output[2];
-  if (pipe(output) != 0) throw std::runtime_error("cannot make a pipe");
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(output[1], STDOUT_FILENO);
-    close(output[0]);
-    close(output[1]);
-    execl("/proc/self/exe", "bench_server", "--phase", phase.c_str(), folder.c_str(),
-          outputs.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+std::vector<Case> Cases(bool stray) {
+  if (stray) {
+    return {{"stray: one sheet holding A1 and H1000001 (8,000,008 cells merged)", StrayCellInput(),
+             1'000'001, false}};
   }
-  close(output[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  close(output[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  PhaseResult result;
-  std::istringstream in(text);
-  if (!(in >> result.seconds >> result.ownPeakKiB >> result.officePeakKiB) || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("the " + phase + " phase failed");
-  }
-  return result;
-}
-
-void Print(const char* name, const PhaseResult& result) {
-  std::printf("%-7s %8.2f s   peak memory: tool %7.1f MiB, office %7.1f MiB\n", name,
-              result.seconds, static_cast<double>(result.ownPeakKiB) / 1024.0,
-              static_cast<double>(result.officePeakKiB) / 1024.0);
-}
-
-std::size_t LineCount(const fs::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return 0;
-  std::size_t lines = 0;
-  for (int c; (c = std::fgetc(file)) != EOF;) lines += c == '\n';
-  std::fclose(file);
-  return lines;
+  std::vector<Case> cases;
+  const auto add = [&](const Shape& shape, const char* extension, bool countsForWorst) {
+    cases.push_back({std::string(shape.name) + " (" + extension + "): " + shape.Describe(),
+                     CachedInputs(shape, extension), shape.Rows(), countsForWorst});
+  };
+  for (const char* extension : {".xlsx", ".xls", ".ods"}) add(kSheetsShape, extension, true);
+  add(kLargeShape, ".xlsx", true);
+  add(kManyBooksShape, ".xlsx", false);
+  return cases;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each result as soon as it is measured
+  const bool stray = argc == 2 && std::string(argv[1]) == "stray";
+  if (argc > 2 || (argc == 2 && !stray)) {
+    std::fprintf(stderr, "usage: bench_server [stray]\n");
+    return 2;
+  }
   try {
-    if (argc == 5 && std::string(argv[1]) == "--phase") return RunPhase(argv[2], argv[3], argv[4]);
-    tavlon::testsupport::TempFolder work("tavlon-bench");
-    // The stray cell's rows are more than an XLS file holds: CSV only.
-    const bool stray = argc == 2 && std::string(argv[1]) == "stray";
-    const std::string outputs = stray ? "csv" : "csv+xls";
-    if (stray) {
-      std::printf("input: one sheet holding A1 and H1000001 (8,000,008 cells copied)\n");
-      tavlon::bench::WriteStrayCellWorkbook(work.Path());
-    } else {
-      tavlon::bench::InputShape shape;
-      if (argc == 2) shape.workbooks = std::atoi(argv[1]);
-      if (shape.workbooks < 1) {
-        std::cerr << "usage: bench_server [workbooks | stray]\n";
-        return 2;
-      }
-      std::printf("input: %d workbooks x %d sheets x %d rows x %d columns (%d cells, %d rows)\n",
-                  shape.workbooks, shape.sheets, shape.rows, shape.columns,
-                  shape.workbooks * shape.sheets * shape.rows * shape.columns,
-                  shape.workbooks * shape.sheets * shape.rows);
-      tavlon::bench::WriteInputWorkbooks(work.Path(), shape);
+    bool allSame = true;
+    double worst = 0;
+    for (const Case& c : Cases(stray)) {
+      const double ratio = RunCase(c, allSame);
+      if (c.countsForWorst || stray) worst = std::max(worst, ratio);
     }
-    std::fflush(stdout);
-    PhaseResult server = SpawnPhase("server", work.Path(), outputs);
-    PhaseResult floor = SpawnPhase("floor", work.Path(), outputs);
-    std::printf("output rows: server %zu, floor %zu (CSV lines)\n",
-                LineCount(work.Path() / "tavlon.csv"), LineCount(work.Path() / "floor.csv"));
-    Print("server", server);
-    Print("floor", floor);
-    std::printf("server/floor ratio: %.2f\n", server.seconds / floor.seconds);
-    return 0;
+    std::printf("tavlon/floor worst ratio: %.2f\n", worst);
+    return allSame ? 0 : 1;
   } catch (const std::exception& error) {
-    std::cerr << "bench_server: " << error.what() << "\n";
+    std::fprintf(stderr, "bench_server: %s\n", error.what());
     return 1;
   }
 }

@@ -1,4 +1,4 @@
-#include "bench/peers/CsvValues.h"
+#include "bench/common/CsvValues.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,10 +21,16 @@ std::optional<double> AsNumber(const std::string& text) {
     return static_cast<double>((day - epoch).count());
   }
   if (text.empty()) return std::nullopt;
+  // A number as a format shows it: digit grouping ("12,345.67") and percentages ("12.5%").
+  static const std::regex kGrouped(R"(-?\d{1,3}(,\d{3})+(\.\d+)?%?)");
+  std::string plain = text;
+  if (std::regex_match(text, kGrouped)) std::erase(plain, ',');
+  const bool percent = plain.back() == '%';
+  if (percent) plain.pop_back();
   char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return std::nullopt;
-  return value;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (plain.empty() || end != plain.c_str() + plain.size()) return std::nullopt;
+  return percent ? value / 100 : value;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace tavlon::bench {
 std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& path);
 
 // Whether two fields hold the same value, whatever their text: numbers compared as numbers
-// ("5000" and "5000.0"), a date "yyyy-mm-dd" (with or without " 00:00:00") as its day
-// number since 1899-12-30, and anything else as text.
+// ("5000" and "5000.0", "12,345.5" and "12345.5", "12.5%" and "0.125"), a date "yyyy-mm-dd" (with
+// or without " 00:00:00") as its day number since 1899-12-30, and anything else as text.
 bool SameValue(const std::string& a, const std::string& b);
 
 // "" when both files hold the same values row by row and field by field; else where and

@@ -1,10 +1,11 @@
-"""Writes the peer benchmark's input workbooks (.xlsx) with openpyxl.
+"""Writes the benchmarks' input workbooks (.xlsx) with openpyxl.
 
 Usage: make_inputs.py FOLDER WORKBOOKS SHEETS ROWS COLUMNS
 
-Every cell holds a value: columns cycle through whole numbers, amounts with two decimals,
-texts (Japanese and ASCII, none that reads as a number) and dates shown as yyyy-mm-dd.
-The same arguments always give the same workbooks.
+Every cell holds a value: columns cycle through whole numbers, amounts shown with digit
+grouping and two decimals, texts (Japanese and ASCII, none that reads as a number), dates
+shown as yyyy-mm-dd and percentages shown with one decimal. The same arguments always
+give the same workbooks.
 """
 import datetime
 import random
@@ -15,6 +16,12 @@ from openpyxl.cell import WriteOnlyCell
 
 WORDS = ["りんご", "みかん", "ぶどう", "東京", "大阪", "名古屋", "north", "south", "品番A-1",
          "在庫あり", "Tavlon", "sample text"]
+
+
+def formatted(sheet, value, number_format):
+    cell = WriteOnlyCell(sheet, value=value)
+    cell.number_format = number_format
+    return cell
 
 
 def main():
@@ -28,19 +35,20 @@ def main():
             for _ in range(rows):
                 row = []
                 for c in range(columns):
-                    kind = c % 4
+                    kind = c % 5
                     if kind == 0:
                         row.append(rng.randint(-5000, 100000))
                     elif kind == 1:
-                        row.append(round(rng.uniform(0, 20000), 2))
+                        row.append(formatted(sheet, round(rng.uniform(0, 20000), 2), "#,##0.00"))
                     elif kind == 2:
                         row.append(rng.choice(WORDS))
+                    elif kind == 3:
+                        day = start + datetime.timedelta(rng.randint(0, 2000))
+                        row.append(formatted(sheet, day, "yyyy-mm-dd"))
                     else:
-                        cell = WriteOnlyCell(sheet, value=start + datetime.timedelta(rng.randint(0, 2000)))
-                        cell.number_format = "yyyy-mm-dd"
-                        row.append(cell)
+                        row.append(formatted(sheet, rng.randint(0, 1000) / 1000, "0.0%"))
                 sheet.append(row)
-        book.save(f"{folder}/book{w + 1:02d}.xlsx")
+        book.save(f"{folder}/book{w + 1:03d}.xlsx")
 
 
 if __name__ == "__main__":

@@ -3,7 +3,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,12 @@ struct Measurement {
   std::int64_t peakKiB = 0;
 };
 
+// Whether a measured command's standard error reaches the benchmark's.
+enum class ErrorOutput { kShown, kHidden };
+
 // Runs `argv` (argv[0] a path) as a child with standard output to /dev/null and waits for
 // it. Throws std::runtime_error when it cannot start or does not exit with status 0.
-Measurement MeasureCommand(const std::vector<std::string>& argv);
-
-// Runs `work` in this process; the memory is that of this process and its descendants.
-Measurement MeasureHere(const std::function<void()>& work);
+Measurement MeasureCommand(const std::vector<std::string>& argv,
+                           ErrorOutput errors = ErrorOutput::kShown);
 
 }  // namespace tavlon::bench

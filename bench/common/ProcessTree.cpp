@@ -1,4 +1,4 @@
-#include "bench/peers/ProcessTree.h"
+#include "bench/common/ProcessTree.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -80,7 +80,7 @@ class PeakSampler {
 
 }  // namespace
 
-Measurement MeasureCommand(const std::vector<std::string>& argv) {
+Measurement MeasureCommand(const std::vector<std::string>& argv, ErrorOutput errors) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -90,6 +90,7 @@ Measurement MeasureCommand(const std::vector<std::string>& argv) {
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
+    if (errors == ErrorOutput::kHidden) dup2(null, STDERR_FILENO);
     execv(args[0], args.data());
     _exit(127);
   }
@@ -102,16 +103,6 @@ Measurement MeasureCommand(const std::vector<std::string>& argv) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error(argv.front() + " failed (status " + std::to_string(status) + ")");
   }
-  return result;
-}
-
-Measurement MeasureHere(const std::function<void()>& work) {
-  PeakSampler sampler(getpid());
-  const Clock::time_point start = Clock::now();
-  work();
-  Measurement result;
-  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.peakKiB = sampler.Stop();
   return result;
 }
 
