@@ -1,10 +1,12 @@
 #include "bench/common/ProcessTree.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,8 @@ Measurement MeasureCommand(const std::vector<std::string>& argv, ErrorOutput err
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
+    // A benchmark stopped by Ctrl-C or a kill takes its measured command along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     if (errors == ErrorOutput::kHidden) dup2(null, STDERR_FILENO);
