@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "cli/MergeCommand.h"
@@ -23,12 +26,17 @@ using namespace tavlon;
 using Clock = std::chrono::steady_clock;
 
 struct Spent {
+  std::string description;
   double seconds = 0;
   long calls = 0;
 };
 
+// What the calls are summed by: the object's class, the call kind, the member, and whether
+// it was the first call.
+using Key = std::tuple<std::type_index, automation::InvokeKind, std::string, bool>;
+
 // "get Value on Range": the call's kind, its member and the kind of object it is made on.
-std::string KeyOf(const testsupport::InterceptedCall& call) {
+std::string Describe(const testsupport::InterceptedCall& call) {
   const std::string label = call.target.Label();
   return std::string(automation::InvokeKindName(call.kind)) + " " + std::string(call.member) +
          " on " + label.substr(0, label.find('('));
@@ -41,34 +49,40 @@ class CallClock {
     const Clock::time_point start = Clock::now();
     automation::Variant result = proceed();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    Spent& spent = first_ ? byKey_["the first call: " + KeyOf(call) + " (the office starts)"]
-                          : byKey_[KeyOf(call)];
+    // Keyed without building the object's label, which would cost more than many calls.
+    Key key{std::type_index(typeid(call.target)), call.kind, std::string(call.member), first_};
+    auto [it, added] = byKey_.try_emplace(std::move(key));
+    if (added) {
+      it->second.description =
+          first_ ? "the first call: " + Describe(call) + " (the office starts)" : Describe(call);
+    }
     first_ = false;
-    spent.seconds += seconds;
-    ++spent.calls;
+    it->second.seconds += seconds;
+    ++it->second.calls;
     return result;
   }
 
   void Print(double runSeconds) const {
-    std::vector<std::pair<std::string, Spent>> rows(byKey_.begin(), byKey_.end());
+    std::vector<Spent> rows;
+    for (const auto& [key, spent] : byKey_) rows.push_back(spent);
     std::sort(rows.begin(), rows.end(),
-              [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+              [](const Spent& a, const Spent& b) { return a.seconds > b.seconds; });
     double inCalls = 0;
     std::fprintf(stderr, "\n%9s %6s %10s  %s\n", "seconds", "share", "calls", "call");
-    for (const auto& [key, spent] : rows) {
+    for (const Spent& spent : rows) {
       inCalls += spent.seconds;
       std::fprintf(stderr, "%9.3f %5.1f%% %10ld  %s\n", spent.seconds,
-                   100 * spent.seconds / runSeconds, spent.calls, key.c_str());
+                   100 * spent.seconds / runSeconds, spent.calls, spent.description.c_str());
     }
     const double outside = runSeconds - inCalls;
-    std::fprintf(stderr, "%9.3f %5.1f%% %10s  outside the calls (the command itself)\n", outside,
+    std::fprintf(stderr, "%9.3f %5.1f%% %10s  outside the calls (the command itself, and this clock)\n", outside,
                  100 * outside / runSeconds, "");
     std::fprintf(stderr, "%9.3f 100.0%% %10s  the whole run\n", runSeconds, "");
   }
 
  private:
   bool first_ = true;
-  std::map<std::string, Spent> byKey_;
+  std::map<Key, Spent> byKey_;
 };
 
 }  // namespace
