@@ -134,13 +134,21 @@ TEST_F(CommandTest, KeepGoingLeavesTheBadWorkbookOutAndListsIt) {
 }
 
 // A sheet whose content lies far apart is read by its content, not cell by cell: a stray
-// cell a million rows down once kept the run going for hours.
+// cell a million rows down once kept the run going for hours. Under the sanitizers every
+// copied cell costs many times more, so the stray cell lies a hundred thousand rows down
+// there: still far past any band the sheet is read in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kStrayRow = 100'001;
+#else
+constexpr int kStrayRow = 1'000'001;
+#endif
+
 TEST_F(CommandTest, AStrayCellFarDownASheetIsMergedLikeAnyOther) {
-  std::ofstream(In() / "stray.slk") << "ID;PWXL;N;E\nC;Y1;X1;K1\nC;Y1000001;X8;K2\nE\n";
+  std::ofstream(In() / "stray.slk") << "ID;PWXL;N;E\nC;Y1;X1;K1\nC;Y" << kStrayRow << ";X8;K2\nE\n";
   const CommandResult result = Run({"--format", "csv", (In() / "stray.slk").string()});
   EXPECT_EQ(result.end.exitCode, 0) << result.err;
   const std::string output = ReadFile(In() / "tavlon.csv");
-  EXPECT_EQ(LineCount(output), 1000001);
+  EXPECT_EQ(LineCount(output), kStrayRow);
   EXPECT_TRUE(output.starts_with("stray.slk,Sheet1,1,,,,,,,\n")) << output.substr(0, 80);
   EXPECT_TRUE(output.ends_with("\nstray.slk,Sheet1,,,,,,,,2\n"))
       << output.substr(output.size() - std::min<std::size_t>(output.size(), 80));
