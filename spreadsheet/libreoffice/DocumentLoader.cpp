@@ -1,11 +1,7 @@
 #include "spreadsheet/libreoffice/DocumentLoader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
-
-#include <unistd.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -30,7 +26,7 @@
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
-#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/model/SourceFile.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -39,8 +35,7 @@ using css::uno::Any;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-using spreadsheet::Fail;
-using spreadsheet::Quoted;
+using spreadsheet::FailOpen;
 namespace fs = std::filesystem;
 
 // Answers every question of the office during a load by aborting it, and remembers what
@@ -85,28 +80,6 @@ class RefusingHandler : public cppu::WeakImplHelper1<css::task::XInteractionHand
   bool broken_ = false;
 };
 
-[[noreturn]] void FailOpen(const fs::path& path, const std::string& cause) {
-  Fail("cannot open " + Quoted(path.string()) + ": " + cause);
-}
-
-// The office words a missing file, a folder and an unreadable file alike ("type detection
-// failed"): these are told apart here first.
-void CheckSource(const fs::path& path) {
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    if (!fs::exists(path.parent_path(), error)) {
-      FailOpen(path, "the folder " + Quoted(path.parent_path().string()) + " does not exist");
-    }
-    FailOpen(path, "the file does not exist");
-  }
-  if (fs::is_directory(status)) FailOpen(path, "it is a folder, not a workbook");
-  if (!fs::is_regular_file(status)) FailOpen(path, "it is not a regular file");
-  if (access(path.c_str(), R_OK) != 0) {
-    FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
-  }
-}
-
 bool IsCsvName(const fs::path& path) {
   return automation::EqualsIgnoringAsciiCase(path.extension().string(), ".csv");
 }
@@ -127,7 +100,7 @@ Reference<css::lang::XComponent> NewSpreadsheet(Session& session) {
 }
 
 Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::path& source) {
-  CheckSource(source);
+  spreadsheet::CheckSourceFile(source);
   rtl::Reference<RefusingHandler> handler(new RefusingHandler);
   std::vector<css::beans::PropertyValue> properties = {
       Property("Hidden", Any(true)),
