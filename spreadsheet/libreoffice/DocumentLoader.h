@@ -15,7 +15,7 @@ css::uno::Reference<css::lang::XComponent> NewSpreadsheet(Session& session);
 // Opens the spreadsheet at `path` (absolute) hidden, read-only, with macros never run and
 // every question of the office refused, so that no dialog ever waits; its cells still take
 // changes in memory. Throws EOleException, naming the file, when it is missing, a folder,
-// unreadable, not a spreadsheet, protected by a password, or damaged.
+// unreadable, empty, not a spreadsheet, protected by a password, or damaged.
 // REQUIRES: session.Require() has succeeded.
 css::uno::Reference<css::lang::XComponent> LoadSpreadsheet(Session& session,
                                                            const std::filesystem::path& path);

@@ -36,6 +36,8 @@ void CheckSourceFile(const fs::path& path) {
   if (access(path.c_str(), R_OK) != 0) {
     FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
   }
+  // Readers make an empty workbook of an empty file, or refuse it in their own words.
+  if (fs::file_size(path, error) == 0 && !error) FailOpen(path, "the file is empty");
 }
 
 }  // namespace tavlon::spreadsheet

@@ -11,9 +11,10 @@ namespace tavlon::spreadsheet {
 // "cannot open "<path>": <cause>".
 [[noreturn]] void FailOpen(const std::filesystem::path& path, const std::string& cause);
 
-// Returns when `path` is a regular file (or a link to one) that this process may read; else
-// fails (FailOpen) saying which: its folder or the file does not exist, it is a folder or no
-// regular file, or it cannot be reached (a loop of symbolic links, for one) or read.
+// Returns when `path` is a regular file (or a link to one) that this process may read and
+// that holds at least one byte; else fails (FailOpen) saying which: its folder or the file
+// does not exist, it is a folder or no regular file, it cannot be reached (a loop of
+// symbolic links, for one) or read, or it is empty.
 void CheckSourceFile(const std::filesystem::path& path);
 
 }  // namespace tavlon::spreadsheet

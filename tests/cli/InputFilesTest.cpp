@@ -1,7 +1,7 @@
 // The built tavlon-merge on input files that are hard to open or to name, on real files with
-// the real office: names that are not valid UTF-8, a loop of symbolic links. Each workbook
-// that can be read is merged, whatever its name; each that cannot is named readably, with
-// its real cause.
+// the real office: empty files of every kind, names that are not valid UTF-8, a loop of
+// symbolic links. Each workbook that can be read is merged, whatever its name; each that
+// cannot is named readably, with its real cause.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,37 @@ class InputFilesTest : public CommandFixture {
  protected:
   InputFilesTest() : CommandFixture("tavlon-inputs") {}
 };
+
+// An empty file is no workbook, whatever its extension says: the office would make an empty
+// sheet of some of them, named as no sheet of the file is.
+TEST_F(InputFilesTest, AnEmptyFileIsAnErrorNamingIt) {
+  const std::string output = (temp_.Path() / "out.csv").string();
+  std::ofstream(In() / "good.slk") << "ID;PWXL;N;E\nC;Y1;X1;K1\nE\n";
+  std::vector<std::string> inputs = {In("good.slk")};
+  std::vector<std::string> named;
+  for (const char* name : {"empty.xlsx", "empty.xls", "empty.ods", "empty.slk", "empty.csv"}) {
+    std::ofstream(In() / name).close();
+    inputs.push_back(In(name));
+    named.push_back("cannot open \"" + In(name) + "\": the file is empty");
+  }
+
+  const CommandResult alone = Run({"--output", output, In("empty.xlsx")});
+  EXPECT_EQ(alone.end.exitCode, 1) << alone.err;
+  EXPECT_EQ(alone.err, "tavlon-merge: " + named.front() + "\n");
+  EXPECT_FALSE(fs::exists(output));
+
+  std::vector<std::string> arguments = {"--keep-going", "--output", output};
+  arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+  const CommandResult keptGoing = Run(arguments);
+  EXPECT_EQ(keptGoing.end.exitCode, 4) << keptGoing.err;
+  std::vector<std::string> expected;
+  for (const std::string& line : named) expected.push_back("tavlon-merge: left out: " + line);
+  expected.push_back("tavlon-merge: saved " + output);
+  expected.push_back("tavlon-merge: 5 of 6 workbooks were left out:");
+  for (const std::string& line : named) expected.push_back("  " + line);
+  EXPECT_EQ(Lines(keptGoing.err), expected);
+  EXPECT_EQ(ReadFile(output), "good.slk,Sheet1,1\n");
+}
 
 // A file name is bytes: one that is not valid UTF-8 still names the file, and the office
 // must be given those bytes. Messages show such a name with its odd bytes as \xNN.
