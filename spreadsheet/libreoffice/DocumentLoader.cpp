@@ -22,7 +22,6 @@
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
 
-#include "merge/automation/AsciiCase.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
@@ -80,10 +79,6 @@ class RefusingHandler : public cppu::WeakImplHelper1<css::task::XInteractionHand
   bool broken_ = false;
 };
 
-bool IsCsvName(const fs::path& path) {
-  return automation::EqualsIgnoringAsciiCase(path.extension().string(), ".csv");
-}
-
 void CloseQuietly(const Reference<css::lang::XComponent>& document) {
   try {
     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
@@ -109,13 +104,6 @@ Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::pat
       Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
       Property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(handler.get()))),
   };
-  if (IsCsvName(source)) {
-    // Without its options the CSV filter would ask for them, and the question is refused:
-    // read it as Excel opens a CSV file, comma-separated, double quotes, UTF-8, dates and
-    // numbers recognised.
-    properties.push_back(Property("FilterName", Any(rtl::OUString("Text - txt - csv (StarCalc)"))));
-    properties.push_back(Property("FilterOptions", Any(rtl::OUString("44,34,76,1,,0,false,true"))));
-  }
   Reference<css::lang::XComponent> document;
   // A failed load throws or returns nothing; what the handler was asked says why.
   try {
