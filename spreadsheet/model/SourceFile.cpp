@@ -16,6 +16,8 @@ void FailOpen(const fs::path& path, const std::string& cause) {
   Fail("cannot open " + Quoted(path.string()) + ": " + cause);
 }
 
+// The office words a missing file, a folder and an unreadable file alike ("type detection
+// failed"): these are told apart here first, for every reader.
 void CheckSourceFile(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
