@@ -34,6 +34,22 @@ std::size_t SequenceLength(std::string_view bytes) {
   return length;
 }
 
+// `bytes` with its valid UTF-8 kept and each other byte replaced by `replacement(byte)`.
+template <typename Replacement>
+std::string WithInvalidBytes(std::string_view bytes, Replacement replacement) {
+  std::string text;
+  text.reserve(bytes.size());
+  while (!bytes.empty()) {
+    const std::size_t valid = ValidUtf8Prefix(bytes);
+    text.append(bytes.substr(0, valid));
+    bytes.remove_prefix(valid);
+    if (bytes.empty()) break;
+    text += replacement(static_cast<unsigned char>(bytes.front()));
+    bytes.remove_prefix(1);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::size_t ValidUtf8Prefix(std::string_view bytes) {
@@ -49,21 +65,14 @@ std::size_t ValidUtf8Prefix(std::string_view bytes) {
 bool IsValidUtf8(std::string_view bytes) { return ValidUtf8Prefix(bytes) == bytes.size(); }
 
 std::string ReadableUtf8(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string readable;
-  readable.reserve(bytes.size());
-  while (!bytes.empty()) {
-    const std::size_t valid = ValidUtf8Prefix(bytes);
-    readable.append(bytes.substr(0, valid));
-    bytes.remove_prefix(valid);
-    if (bytes.empty()) break;
-    const auto byte = static_cast<unsigned char>(bytes.front());
-    readable += "\\x";
-    readable += kHex[byte >> 4];
-    readable += kHex[byte & 0xF];
-    bytes.remove_prefix(1);
-  }
-  return readable;
+  return WithInvalidBytes(bytes, [](unsigned char byte) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string{'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+  });
+}
+
+std::string Utf8Replacing(std::string_view bytes) {
+  return WithInvalidBytes(bytes, [](unsigned char) { return std::string("\uFFFD"); });
 }
 
 }  // namespace tavlon::automation

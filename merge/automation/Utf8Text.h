@@ -21,4 +21,8 @@ bool IsValidUtf8(std::string_view bytes);
 // valid UTF-8 stays readable text and still tells the bytes apart.
 std::string ReadableUtf8(std::string_view bytes);
 
+// `bytes` as text: its valid UTF-8 as it is, and every other byte replaced by U+FFFD, as the
+// office replaces them when it takes such bytes as text.
+std::string Utf8Replacing(std::string_view bytes);
+
 }  // namespace tavlon::automation

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "merge/automation/Utf8Text.h"
 #include "spreadsheet/cache/CachedSheet.h"
 #include "spreadsheet/csv/CsvFields.h"
 #include "spreadsheet/csv/CsvRecords.h"
@@ -239,8 +240,8 @@ class CsvBook : public spreadsheet::Workbook {
 
 std::string CsvSheetName(const std::string& fileName) {
   const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || dot == 0) return fileName;
-  return fileName.substr(0, dot);
+  if (dot == std::string::npos || dot == 0) return automation::Utf8Replacing(fileName);
+  return automation::Utf8Replacing(fileName.substr(0, dot));
 }
 
 std::shared_ptr<spreadsheet::Workbook> OpenCsvWorkbook(const fs::path& path) {

@@ -14,7 +14,9 @@ namespace tavlon::csv {
 
 // The name of the one sheet of the CSV file named `fileName`, as the office names it: the
 // name without its extension ("data.tar.csv" gives "data.tar", "a*b.csv" gives "a*b"), or
-// the whole name when nothing would be left of it (".csv").
+// the whole name when nothing would be left of it (".csv"). A sheet's name is text: a byte
+// of the file's name that is not UTF-8 becomes U+FFFD in it, as the office makes it of
+// such a byte when it takes the name as text.
 std::string CsvSheetName(const std::string& fileName);
 
 // The workbook of the CSV file at `path`, read whole now. It bears the file's name and has

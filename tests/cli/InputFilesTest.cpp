@@ -54,16 +54,19 @@ TEST_F(InputFilesTest, AnEmptyFileIsAnErrorNamingIt) {
 }
 
 // A file name is bytes: one that is not valid UTF-8 still names the file, and the office
-// must be given those bytes. Messages show such a name with its odd bytes as \xNN.
+// must be given those bytes, and a CSV file is read whatever its name. Messages show such a
+// name with its odd bytes as \xNN.
 TEST_F(InputFilesTest, AWorkbookWhoseNameIsNotUtf8OpensAndIsNamedReadably) {
   const std::string good = In("名簿\xFF.xlsx");
   const std::string broken = In("broken\x96\xBC.xlsx");
+  const std::string csv = In("c\x96\xBCz.csv");
   fs::copy_file(fs::path(TAVLON_EXAMPLES_DIR) / "名簿.xlsx", good);
   std::ofstream(broken) << "this is no workbook";
+  std::ofstream(csv) << "1\n";
   const std::string output = (temp_.Path() / "out.csv").string();
 
   const CommandResult result =
-      Run({"--keep-going", "--format", "csv", "--output", output, good, broken});
+      Run({"--keep-going", "--format", "csv", "--output", output, good, broken, csv});
   EXPECT_EQ(result.end.exitCode, 4) << result.err;
   EXPECT_TRUE(automation::IsValidUtf8(result.err)) << automation::ReadableUtf8(result.err);
   const std::string shownBroken =
@@ -72,10 +75,12 @@ TEST_F(InputFilesTest, AWorkbookWhoseNameIsNotUtf8OpensAndIsNamedReadably) {
   EXPECT_EQ(Lines(result.err),
             (std::vector<std::string>{
                 "tavlon-merge: left out: " + shownBroken, "tavlon-merge: saved " + output,
-                "tavlon-merge: 1 of 2 workbooks were left out:", "  " + shownBroken}));
+                "tavlon-merge: 1 of 3 workbooks were left out:", "  " + shownBroken}));
   const std::vector<std::string> rows = Lines(ReadFile(output));
-  ASSERT_EQ(rows.size(), 5u) << ReadFile(output);
+  ASSERT_EQ(rows.size(), 6u) << ReadFile(output);
   EXPECT_EQ(rows[1].substr(rows[1].find(",会員,")), ",会員,00123,山田 太郎,1-2");
+  // In the output the names are text: each odd byte is U+FFFD there.
+  EXPECT_EQ(rows[5], "c\uFFFD\uFFFDz.csv,c\uFFFD\uFFFDz,1,,");
 }
 
 // A loop of symbolic links names no file that is missing: the system's own words say what
