@@ -12,6 +12,7 @@
 #include "merge/MergeState.h"
 #include "merge/RunErrors.h"
 #include "merge/automation/ServerRegistry.h"
+#include "merge/automation/Utf8Text.h"
 
 namespace tavlon::cli {
 namespace {
@@ -88,14 +89,17 @@ class Run {
     if (leftOut_.empty()) return ExitStatus::kDone;
     Say(std::to_string(leftOut_.size()) + " of " + std::to_string(plan_.files.size()) +
         " workbooks were left out:");
-    for (const LeftOut& l : leftOut_) out_ << "  " << NamingTheFile(l.path, l.reason) << "\n";
+    for (const LeftOut& l : leftOut_) {
+      out_ << "  " << automation::ReadableUtf8(NamingTheFile(l.path, l.reason)) << "\n";
+    }
     out_.flush();
     return ExitStatus::kWorkbooksLeftOut;
   }
 
+  // A file name need not be valid UTF-8; what is shown is readable text all the same.
   void Say(const std::string& text) {
     view_.ClearLine();
-    out_ << kProgram << text << "\n" << std::flush;
+    out_ << kProgram << automation::ReadableUtf8(text) << "\n" << std::flush;
   }
 
   const MergeRequest& request_;

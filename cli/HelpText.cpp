@@ -15,6 +15,11 @@ A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods 
 file named as an earlier output (tavlon.slk, tavlon.csv, tavlon.xls, whatever the format
 now); each file passed over is named on standard error.
 
+A CSV file is read by tavlon-merge itself, as UTF-8 or else as code page 932 (Shift_JIS):
+each field is kept as the text it holds and becomes a number only when it is written in a
+number's plain form (42, -7, 0.5; not 007, +81, 1e5 or 1.50), and no formula in it is ever
+evaluated.
+
 Options:
   --format slk|csv|xls  output format (default slk)
   --skip-first N        rows to leave out at the head of every sheet (default 0)
@@ -58,6 +63,10 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と
 同じ名前のファイル（今回の形式にかかわらず tavlon.slk、tavlon.csv、tavlon.xls）も
 読まず、読まなかったファイルを一つずつ標準エラー出力に表示します。
+
+CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコードページ 932、Shift_JIS）
+として読み、各欄は書かれたとおりの文字列のまま、数の素の書き方（42、-7、0.5 など。
+007、+81、1e5、1.50 は文字列）のときだけ数値とし、数式は決して計算しません。
 
 オプション:
   --format slk|csv|xls  出力形式（既定は slk）

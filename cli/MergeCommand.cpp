@@ -12,6 +12,7 @@
 #include "cli/HelpText.h"
 #include "cli/Interrupts.h"
 #include "cli/RunPlan.h"
+#include "merge/automation/Utf8Text.h"
 
 namespace tavlon::cli {
 namespace {
@@ -23,7 +24,7 @@ int TerminalColumns() {
 }
 
 int Refuse(ExitStatus status, const std::string& message) {
-  std::cerr << "tavlon-merge: " << message << "\n";
+  std::cerr << "tavlon-merge: " << automation::ReadableUtf8(message) << "\n";
   if (status == ExitStatus::kUsage) std::cerr << "Try 'tavlon-merge --help'.\n";
   return ToInt(status);
 }
@@ -47,7 +48,8 @@ int RunMergeCommand(int argc, char** argv) {
   }
 
   for (const std::string& file : std::get<RunPlan>(planned).passedOver) {
-    std::cerr << "tavlon-merge: passed over \"" << file << "\", named as an output of tavlon\n";
+    std::cerr << "tavlon-merge: passed over \"" << automation::ReadableUtf8(file)
+              << "\", named as an output of tavlon\n";
   }
 
   InterruptHandler interrupts;

@@ -42,6 +42,13 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
     const fs::path path = Absolute(argument);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
+    // Only a name that leads nowhere is missing; a loop of symbolic links, for one, is
+    // said as the system says it.
+    if (error && error != std::errc::no_such_file_or_directory &&
+        error != std::errc::not_a_directory) {
+      return PlanError{ExitStatus::kUsage,
+                       "cannot open " + Quoted(argument) + ": " + error.message()};
+    }
     if (!fs::exists(status)) {
       return PlanError{ExitStatus::kUsage, "no such file or folder: " + Quoted(argument)};
     }

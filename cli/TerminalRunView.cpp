@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "merge/automation/Utf8Text.h"
+
 namespace tavlon::cli {
 
 TerminalRunView::TerminalRunView(std::ostream* terminal, std::function<int()> columns,
@@ -15,8 +17,9 @@ void TerminalRunView::SetLabel1Caption(const std::string& sheetName) {
   snapshot_.sheet = sheetName;
 }
 
+// The workbook's name is its file's, which need not be valid UTF-8.
 void TerminalRunView::SetLabel2Caption(const std::string& workbookName) {
-  snapshot_.workbook = workbookName;
+  snapshot_.workbook = automation::ReadableUtf8(workbookName);
 }
 
 // The Abort button's caption has no place on a terminal: Ctrl-C is the abort.

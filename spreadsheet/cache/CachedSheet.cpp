@@ -79,7 +79,7 @@ class CachedSheet : public SheetStore {
     cell.contentDirty = true;
     MarkDirty(row);
     if (!content.IsEmpty()) {
-      Extend(row, column);
+      ExtendArea(area_, row, column);
     } else if (!wasEmpty) {
       areaStale_ = true;
     }
@@ -137,17 +137,6 @@ class CachedSheet : public SheetStore {
       entry.dirty = true;
       dirtyRows_.push_back(row);
     }
-  }
-
-  void Extend(std::int32_t row, std::int32_t column) {
-    if (!area_) {
-      area_ = CellArea{row, column, row, column};
-      return;
-    }
-    area_->firstRow = std::min(area_->firstRow, row);
-    area_->firstColumn = std::min(area_->firstColumn, column);
-    area_->lastRow = std::max(area_->lastRow, row);
-    area_->lastColumn = std::max(area_->lastColumn, column);
   }
 
   std::unique_ptr<BulkCells> source_;
@@ -253,7 +242,7 @@ void CachedSheet::RecomputeArea() {
     const std::vector<Cell>& cells = rows_[r].cells;
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (!cells[c].content.IsEmpty()) {
-        Extend(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
+        ExtendArea(area_, static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
       }
     }
   }

@@ -1,11 +1,7 @@
 #include "spreadsheet/libreoffice/DocumentLoader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
-
-#include <unistd.h>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -26,11 +22,10 @@
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
 
-#include "merge/automation/AsciiCase.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
-#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/model/SourceFile.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -39,8 +34,7 @@ using css::uno::Any;
 using css::uno::Reference;
 using css::uno::UNO_QUERY;
 using css::uno::UNO_QUERY_THROW;
-using spreadsheet::Fail;
-using spreadsheet::Quoted;
+using spreadsheet::FailOpen;
 namespace fs = std::filesystem;
 
 // Answers every question of the office during a load by aborting it, and remembers what
@@ -85,32 +79,6 @@ class RefusingHandler : public cppu::WeakImplHelper1<css::task::XInteractionHand
   bool broken_ = false;
 };
 
-[[noreturn]] void FailOpen(const fs::path& path, const std::string& cause) {
-  Fail("cannot open " + Quoted(path.string()) + ": " + cause);
-}
-
-// The office words a missing file, a folder and an unreadable file alike ("type detection
-// failed"): these are told apart here first.
-void CheckSource(const fs::path& path) {
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    if (!fs::exists(path.parent_path(), error)) {
-      FailOpen(path, "the folder " + Quoted(path.parent_path().string()) + " does not exist");
-    }
-    FailOpen(path, "the file does not exist");
-  }
-  if (fs::is_directory(status)) FailOpen(path, "it is a folder, not a workbook");
-  if (!fs::is_regular_file(status)) FailOpen(path, "it is not a regular file");
-  if (access(path.c_str(), R_OK) != 0) {
-    FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
-  }
-}
-
-bool IsCsvName(const fs::path& path) {
-  return automation::EqualsIgnoringAsciiCase(path.extension().string(), ".csv");
-}
-
 void CloseQuietly(const Reference<css::lang::XComponent>& document) {
   try {
     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
@@ -127,7 +95,7 @@ Reference<css::lang::XComponent> NewSpreadsheet(Session& session) {
 }
 
 Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::path& source) {
-  CheckSource(source);
+  spreadsheet::CheckSourceFile(source);
   rtl::Reference<RefusingHandler> handler(new RefusingHandler);
   std::vector<css::beans::PropertyValue> properties = {
       Property("Hidden", Any(true)),
@@ -136,13 +104,6 @@ Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::pat
       Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
       Property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(handler.get()))),
   };
-  if (IsCsvName(source)) {
-    // Without its options the CSV filter would ask for them, and the question is refused:
-    // read it as Excel opens a CSV file, comma-separated, double quotes, UTF-8, dates and
-    // numbers recognised.
-    properties.push_back(Property("FilterName", Any(rtl::OUString("Text - txt - csv (StarCalc)"))));
-    properties.push_back(Property("FilterOptions", Any(rtl::OUString("44,34,76,1,,0,false,true"))));
-  }
   Reference<css::lang::XComponent> document;
   // A failed load throws or returns nothing; what the handler was asked says why.
   try {

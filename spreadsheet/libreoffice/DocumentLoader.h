@@ -14,8 +14,10 @@ css::uno::Reference<css::lang::XComponent> NewSpreadsheet(Session& session);
 
 // Opens the spreadsheet at `path` (absolute) hidden, read-only, with macros never run and
 // every question of the office refused, so that no dialog ever waits; its cells still take
-// changes in memory. Throws EOleException, naming the file, when it is missing, a folder,
-// unreadable, not a spreadsheet, protected by a password, or damaged.
+// changes in memory. The office tells the file's format from its content; CSV files are
+// read without it (see csv/CsvWorkbook.h). Throws EOleException, naming the file, when it
+// is missing, a folder, unreadable, empty, not a spreadsheet, protected by a password, or
+// damaged.
 // REQUIRES: session.Require() has succeeded.
 css::uno::Reference<css::lang::XComponent> LoadSpreadsheet(Session& session,
                                                            const std::filesystem::path& path);

@@ -4,7 +4,10 @@
 
 #include <com/sun/star/lang/DisposedException.hpp>
 
+#include "merge/automation/AsciiCase.h"
+#include "spreadsheet/csv/CsvWorkbook.h"
 #include "spreadsheet/libreoffice/DocumentLoader.h"
+#include "spreadsheet/libreoffice/OfficeBook.h"
 #include "spreadsheet/xls/CellConstants.h"
 
 namespace tavlon::libreoffice {
@@ -38,6 +41,13 @@ void OfficeBackend::Require() { session_.Require(); }
 
 std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& path) {
   std::filesystem::path source = std::filesystem::absolute(std::filesystem::path(path));
+  // The office's CSV import reads texts as numbers and dates and evaluates formulas: a CSV
+  // file is read here instead, by its extension as the office would choose its filter.
+  if (automation::EqualsIgnoringAsciiCase(source.extension().string(), ".csv")) {
+    std::shared_ptr<spreadsheet::Workbook> book = csv::OpenCsvWorkbook(source);
+    Track(book);
+    return book;
+  }
   auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(session_, source),
                                            source.filename().string(), options_.sheetAccess);
   Track(book);
@@ -52,8 +62,8 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Add() {
   return book;
 }
 
-void OfficeBackend::Track(const std::shared_ptr<OfficeBook>& book) {
-  std::erase_if(books_, [](const std::weak_ptr<OfficeBook>& entry) {
+void OfficeBackend::Track(const std::shared_ptr<spreadsheet::Workbook>& book) {
+  std::erase_if(books_, [](const std::weak_ptr<spreadsheet::Workbook>& entry) {
     auto held = entry.lock();
     return !held || held->IsClosed();
   });
@@ -63,7 +73,7 @@ void OfficeBackend::Track(const std::shared_ptr<OfficeBook>& book) {
 void OfficeBackend::Quit() {
   // Closing the documents first leaves the office nothing to object to.
   if (session_.Serving()) {
-    for (const std::weak_ptr<OfficeBook>& entry : books_) {
+    for (const std::weak_ptr<spreadsheet::Workbook>& entry : books_) {
       if (auto book = entry.lock()) {
         try {
           book->Close();

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "spreadsheet/libreoffice/OfficeBook.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/model/Workbook.h"
@@ -12,7 +11,8 @@
 namespace tavlon::libreoffice {
 
 // The application served by a private office: workbooks are documents opened or made in
-// it, and every failure of a remote call becomes an error that says what was being done.
+// it, but for CSV files, which are read in this process (see csv/CsvWorkbook.h); every
+// failure of a remote call becomes an error that says what was being done.
 // Ending it (Quit, or the release of the last object) closes the open documents first and
 // then ends the office.
 //
@@ -30,11 +30,11 @@ class OfficeBackend : public spreadsheet::Backend {
   void FailForCurrentException(const std::string& action) override;
 
  private:
-  void Track(const std::shared_ptr<OfficeBook>& book);
+  void Track(const std::shared_ptr<spreadsheet::Workbook>& book);
 
   ServerOptions options_;
   Session session_;
-  std::vector<std::weak_ptr<OfficeBook>> books_;
+  std::vector<std::weak_ptr<spreadsheet::Workbook>> books_;  // every one opened or added
   int booksAdded_ = 0;
 };
 

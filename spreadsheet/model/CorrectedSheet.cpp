@@ -1,6 +1,5 @@
 #include "spreadsheet/model/CorrectedSheet.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -20,15 +19,7 @@ class CorrectedSheet : public SheetStore {
     std::optional<CellArea> area = inner_->ContentArea();
     for (const auto& [cell, content] : corrected_) {
       if (content.IsEmpty()) continue;
-      const auto [row, column] = cell;
-      if (!area) {
-        area = CellArea{row, column, row, column};
-        continue;
-      }
-      area->firstRow = std::min(area->firstRow, row);
-      area->firstColumn = std::min(area->firstColumn, column);
-      area->lastRow = std::max(area->lastRow, row);
-      area->lastColumn = std::max(area->lastColumn, column);
+      ExtendArea(area, cell.first, cell.second);
     }
     return area;
   }

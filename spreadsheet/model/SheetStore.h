@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,18 @@ struct CellArea {
   std::int32_t lastColumn = 0;
   friend bool operator==(const CellArea&, const CellArea&) = default;
 };
+
+// Grows `area` to hold the cell (row, column); with no area yet, the cell alone.
+inline void ExtendArea(std::optional<CellArea>& area, std::int32_t row, std::int32_t column) {
+  if (!area) {
+    area = CellArea{row, column, row, column};
+    return;
+  }
+  area->firstRow = std::min(area->firstRow, row);
+  area->firstColumn = std::min(area->firstColumn, column);
+  area->lastRow = std::max(area->lastRow, row);
+  area->lastColumn = std::max(area->lastColumn, column);
+}
 
 // The cells of one sheet. Every implementation answers every sequence of calls alike,
 // whether it reaches its source on each access or keeps a copy. Rows and columns are 0-based

@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/CommandFixture.h"
 #include "tests/cli/CommandRunner.h"
 #include "tests/support/OfficeFinder.h"
 #include "tests/support/TempFolder.h"
@@ -29,20 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::TempFolder;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // A SYLK workbook holding the number `row * 100 + column` in each of `cells` (row, column):
 // a sheet reaching row 1,048,576 or column 16,384 in a few bytes.

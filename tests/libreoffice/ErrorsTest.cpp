@@ -46,6 +46,9 @@ TEST(LibreOfficeErrors, OpenNamesTheFileAndTheCause) {
   TempFolder folder;
   fs::create_directory(folder.Path() / "a folder.xls");
   WriteFile(folder.Path() / "notes.txt", "just some words\nand a second line\n");
+  WriteFile(folder.Path() / "empty.xlsx", "");
+  fs::create_symlink(folder.Path() / "loop2.xlsx", folder.Path() / "loop1.xlsx");
+  fs::create_symlink(folder.Path() / "loop1.xlsx", folder.Path() / "loop2.xlsx");
   struct Case {
     const char* name;
     std::string path;
@@ -56,6 +59,9 @@ TEST(LibreOfficeErrors, OpenNamesTheFileAndTheCause) {
       {"missing folder", (folder.Path() / "gone/missing.xls").string(), "does not exist"},
       {"folder", (folder.Path() / "a folder.xls").string(), "is a folder"},
       {"text file", (folder.Path() / "notes.txt").string(), "not a"},
+      {"empty file", (folder.Path() / "empty.xlsx").string(), "the file is empty"},
+      {"loop of symbolic links", (folder.Path() / "loop1.xlsx").string(),
+       "Too many levels of symbolic links"},
       {"password", fs::path(TAVLON_FIXTURES_DIR "/protected.ods").string(), "password"},
       {"truncated", Damaged(ExamplePath("名簿.xlsx"), folder.Path() / "cut.xlsx", true), "damaged"},
       {"corrupted", Damaged(ExamplePath("在庫.ods"), folder.Path() / "bad.ods", false), "damaged"},

@@ -11,8 +11,9 @@ namespace tavlon::libreoffice {
 rtl::OUString ToOUString(std::string_view utf8);
 std::string ToUtf8(const rtl::OUString& text);
 
-// The file URL of an absolute path, by the office's own conversion (blanks, "#", "%" and
-// non-ASCII names are escaped as the office expects).
+// The file URL of an absolute path: every byte of the path but letters, digits, "-._~" and
+// "/" is percent-encoded, so that blanks, "#", "%", non-ASCII names and names that are not
+// valid UTF-8 all reach the office as the file system spells them.
 rtl::OUString FileUrl(const std::string& absolutePath);
 
 }  // namespace tavlon::libreoffice

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The text of a CSV file from its bytes. A CSV file says nothing of its encoding; the ones
+// met here are UTF-8 (with or without a byte order mark) and, from Japanese Windows
+// programs, code page 932 (Shift_JIS with Microsoft's additions).
+namespace tavlon::csv {
+
+// Where the bytes could be read in neither encoding: the offset of the first byte that
+// code page 932 cannot read.
+struct UnreadableByte {
+  std::size_t offset = 0;
+};
+
+// The text of `bytes` as UTF-8: the bytes themselves, less a leading byte order mark, when
+// they are valid UTF-8; else the bytes read as code page 932 (iconv's "CP932"), in which
+// 0x5C is the backslash. Throws std::system_error when iconv lacks code page 932.
+std::variant<std::string, UnreadableByte> DecodeCsvText(std::string_view bytes);
+
+}  // namespace tavlon::csv

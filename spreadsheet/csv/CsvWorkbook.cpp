@@ -1,0 +1,253 @@
+#include "spreadsheet/csv/CsvWorkbook.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "merge/automation/Utf8Text.h"
+#include "spreadsheet/cache/CachedSheet.h"
+#include "spreadsheet/csv/CsvFields.h"
+#include "spreadsheet/csv/CsvRecords.h"
+#include "spreadsheet/csv/CsvText.h"
+#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/model/SourceFile.h"
+
+namespace tavlon::csv {
+namespace {
+
+namespace fs = std::filesystem;
+using spreadsheet::CellArea;
+using spreadsheet::CellContent;
+using spreadsheet::Fail;
+using spreadsheet::FailOpen;
+using spreadsheet::Quoted;
+
+constexpr std::int32_t kSheetRows = 1'048'576;
+constexpr std::int32_t kSheetColumns = 16'384;
+constexpr std::int32_t kGeneralKey = 0;
+constexpr const char* kGeneralCode = "General";
+
+// The cells of a CSV file as its records give them, row by row.
+struct CsvCells {
+  std::vector<std::vector<CellContent>> rows;
+  std::optional<CellArea> contentArea;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes;
+  char buffer[1 << 16];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+  }
+  if (file.bad() || !file.eof()) {
+    FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
+  }
+  return bytes;
+}
+
+std::string DecodedText(const fs::path& path, std::string_view bytes) {
+  std::variant<std::string, UnreadableByte> decoded;
+  try {
+    decoded = DecodeCsvText(bytes);
+  } catch (const std::system_error& error) {
+    FailOpen(path, std::string("its text cannot be read here (") + error.what() + ")");
+  }
+  if (const auto* unreadable = std::get_if<UnreadableByte>(&decoded)) {
+    FailOpen(path, "its text is neither UTF-8 nor code page 932 (Shift_JIS): the byte at offset " +
+                       std::to_string(unreadable->offset) + " is read by neither");
+  }
+  return std::move(std::get<std::string>(decoded));
+}
+
+CsvCells ReadCells(const fs::path& path, std::string_view text) {
+  CsvCells cells;
+  ReadCsvRecords(text, [&](std::size_t record, std::size_t field, std::string_view value) {
+    if (record >= kSheetRows) {
+      FailOpen(path, "it holds more than the 1,048,576 rows of a sheet");
+    }
+    if (field >= kSheetColumns) {
+      FailOpen(path, "its row " + std::to_string(record + 1) +
+                         " holds more than the 16,384 columns of a sheet");
+    }
+    if (cells.rows.size() <= record) cells.rows.resize(record + 1);
+    CellContent content = CsvFieldContent(value);
+    if (content.IsEmpty()) return;
+    std::vector<CellContent>& row = cells.rows[record];
+    if (row.size() <= field) row.resize(field + 1);
+    row[field] = std::move(content);
+    spreadsheet::ExtendArea(cells.contentArea, static_cast<std::int32_t>(record),
+                            static_cast<std::int32_t>(field));
+  });
+  return cells;
+}
+
+// The file's cells as the source of a cached sheet: handed over once, in the general
+// format. The file is never written: writes stay in the cached copy, and only mark the
+// workbook changed.
+class CsvBulkCells : public spreadsheet::BulkCells {
+ public:
+  CsvBulkCells(std::vector<std::vector<CellContent>> rows, bool& changed)
+      : rows_(std::move(rows)), changed_(changed) {}
+
+  void ReadContents(
+      const CellArea& area,
+      const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
+    for (std::int32_t r = area.firstRow; r <= area.lastRow; ++r) {
+      if (static_cast<std::size_t>(r) >= rows_.size()) break;
+      std::vector<CellContent>& row = rows_[static_cast<std::size_t>(r)];
+      const auto end =
+          std::min<std::int32_t>(static_cast<std::int32_t>(row.size()) - 1, area.lastColumn);
+      for (std::int32_t c = area.firstColumn; c <= end; ++c) {
+        CellContent& cell = row[static_cast<std::size_t>(c)];
+        if (!cell.IsEmpty()) take(r, c, std::move(cell));
+      }
+    }
+    rows_.clear();
+  }
+
+  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>& take) override {
+    take(kGeneralKey, CellArea{0, 0, kSheetRows - 1, kSheetColumns - 1});
+  }
+
+  std::int32_t ReadFormatKey(std::int32_t, std::int32_t) override { return kGeneralKey; }
+
+  void WriteContents(
+      const CellArea&,
+      const std::function<const CellContent&(std::int32_t, std::int32_t)>&) override {
+    changed_ = true;
+  }
+
+  void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>&) override {
+    changed_ = true;
+  }
+
+  bool FormatMayChange(const CellContent&) const override { return false; }
+
+ private:
+  std::vector<std::vector<CellContent>> rows_;
+  bool& changed_;
+};
+
+// The one number format of a CSV workbook.
+class GeneralFormatOnly : public spreadsheet::NumberFormatTable {
+ public:
+  explicit GeneralFormatOnly(const std::string& bookName) : bookName_(bookName) {}
+
+  std::string Code(std::int32_t) override { return kGeneralCode; }
+  std::int16_t Kind(std::int32_t) override { return spreadsheet::formatkind::kNumber; }
+
+  std::int32_t Key(const std::string& code) override {
+    if (code != kGeneralCode) Refuse(Quoted(code));
+    return kGeneralKey;
+  }
+
+  std::int32_t StandardKey(std::int16_t kind) override {
+    if (kind != spreadsheet::formatkind::kNumber) Refuse("a date, time, currency or logical one");
+    return kGeneralKey;
+  }
+
+ private:
+  [[noreturn]] void Refuse(const std::string& format) const {
+    Fail("the workbook " + Quoted(bookName_) +
+         ", read from a CSV file, has the number format \"General\" only, not " + format);
+  }
+
+  const std::string& bookName_;
+};
+
+class CsvSheet : public spreadsheet::Worksheet {
+ public:
+  CsvSheet(std::string name, std::unique_ptr<spreadsheet::SheetStore> cells)
+      : name_(std::move(name)), cells_(std::move(cells)) {}
+
+  std::string Name() override { return name_; }
+  spreadsheet::SheetStore& Cells() override { return *cells_; }
+  std::int32_t RowLimit() override { return kSheetRows; }
+  std::int32_t ColumnLimit() override { return kSheetColumns; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<spreadsheet::SheetStore> cells_;
+};
+
+class CsvBook : public spreadsheet::Workbook {
+ public:
+  CsvBook(std::string name, CsvCells cells) : name_(std::move(name)), formats_(name_) {
+    sheet_ = std::make_unique<CsvSheet>(
+        CsvSheetName(name_),
+        spreadsheet::MakeCachedSheet(
+            std::make_unique<CsvBulkCells>(std::move(cells.rows), changed_), cells.contentArea));
+  }
+
+  const std::string& Name() const override { return name_; }
+  bool IsClosed() const override { return sheet_ == nullptr; }
+
+  std::int32_t SheetCount() override {
+    RequireOpen();
+    return 1;
+  }
+
+  spreadsheet::Worksheet& SheetAt(std::int32_t) override {
+    RequireOpen();
+    return *sheet_;
+  }
+
+  spreadsheet::NumberFormatTable& Formats() override { return formats_; }
+
+  // Changed cells reach the source at a flush, which tells that the workbook changed.
+  bool Saved() override {
+    RequireOpen();
+    TakeChanges();
+    return saved_;
+  }
+
+  void SetSaved(bool saved) override {
+    RequireOpen();
+    TakeChanges();
+    saved_ = saved;
+  }
+
+  void SaveAs(const std::string& path, std::int32_t) override {
+    RequireOpen();
+    Fail("cannot save the workbook " + Quoted(name_) + " as " + Quoted(path) +
+         ": a workbook read from a CSV file is open for reading only");
+  }
+
+  void Close() override { sheet_.reset(); }
+
+ private:
+  void TakeChanges() {
+    sheet_->Cells().Flush();
+    if (changed_) saved_ = false;
+    changed_ = false;
+  }
+
+  std::string name_;
+  GeneralFormatOnly formats_;
+  bool changed_ = false;
+  bool saved_ = true;
+  std::unique_ptr<CsvSheet> sheet_;
+};
+
+}  // namespace
+
+std::string CsvSheetName(const std::string& fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot == 0) return automation::Utf8Replacing(fileName);
+  return automation::Utf8Replacing(fileName.substr(0, dot));
+}
+
+std::shared_ptr<spreadsheet::Workbook> OpenCsvWorkbook(const fs::path& path) {
+  spreadsheet::CheckSourceFile(path);
+  const std::string text = DecodedText(path, ReadBytes(path));
+  return std::make_shared<CsvBook>(path.filename().string(), ReadCells(path, text));
+}
+
+}  // namespace tavlon::csv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/cli/CommandRunner.h"
+#include "tests/support/TempFolder.h"
+
+namespace tavlon::cli::testing {
+
+// The whole of the file at `path`, as bytes.
+std::string ReadFile(const std::filesystem::path& path);
+
+// The lines of `text`, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// A test that runs the built command on files of its own: a folder for the inputs and a
+// private TMPDIR, which must hold no office and no file once the test is over.
+class CommandFixture : public ::testing::Test {
+ protected:
+  explicit CommandFixture(std::string_view prefix);
+  void TearDown() override;
+
+  std::filesystem::path Tmp() const { return temp_.Path() / "tmp"; }
+  std::filesystem::path In() const { return temp_.Path() / "in"; }
+  std::string In(const std::string& name) const { return (In() / name).string(); }
+
+  CommandResult Run(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = {}) const;
+
+  testsupport::TempFolder temp_;
+};
+
+}  // namespace tavlon::cli::testing
