@@ -1,5 +1,6 @@
 // The built tavlon-merge's output files, on real workbooks made here with the real office:
-// what each format keeps of a cell.
+// what each format keeps of a cell (every digit of a number, the whole of a text, or an
+// error naming the cell that it cannot keep).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,67 @@ void RunPython(const fs::path& folder, const std::string& script) {
   const std::string command = "cd '" + folder.string() + "' && /usr/bin/python3 make.py";
   ASSERT_EQ(std::system(command.c_str()), 0) << script;
   fs::remove(file);
+}
+
+// Writes `name`.ods in `folder`: one sheet named `sheet` whose cell A1 holds "short" and B2
+// a text of `length` characters, "x" repeated and "end". Written as the OpenDocument files
+// that the office reads: a zip of the mimetype, a manifest and the content.
+void WriteOdsWithText(const fs::path& folder, const std::string& name, const std::string& sheet,
+                      int length) {
+  RunPython(folder, R"(import zipfile
+text = "x" * )" + std::to_string(length - 3) + R"( + "end"
+content = ('<?xml version="1.0" encoding="UTF-8"?>'
+  '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+  ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"'
+  ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">'
+  '<office:body><office:spreadsheet><table:table table:name=")" + sheet + R"(">'
+  '<table:table-row><table:table-cell office:value-type="string"><text:p>short</text:p>'
+  '</table:table-cell></table:table-row>'
+  '<table:table-row><table:table-cell/><table:table-cell office:value-type="string"><text:p>'
+  + text + '</text:p></table:table-cell></table:table-row>'
+  '</table:table></office:spreadsheet></office:body></office:document-content>')
+manifest = ('<?xml version="1.0" encoding="UTF-8"?>'
+  '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"'
+  ' manifest:version="1.2"><manifest:file-entry manifest:full-path="/"'
+  ' manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
+  '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
+  '</manifest:manifest>')
+with zipfile.ZipFile(")" + name + R"(.ods", "w") as z:
+    z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.spreadsheet")
+    z.writestr("META-INF/manifest.xml", manifest, compress_type=zipfile.ZIP_DEFLATED)
+    z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
+)");
+}
+
+// The texts of the cells of a CSV file written by the command, row by row: cells split at
+// commas outside double quotes, quotes taken off.
+std::vector<std::vector<std::string>> CsvCells(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        row.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        row.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.emplace_back();
+    } else if (c == '\n') {
+      rows.push_back(std::move(row));
+      row.assign(1, "");
+    } else if (c != '\r') {
+      row.back() += c;
+    }
+  }
+  return rows;
 }
 
 // The numbers of a SYLK file's C records, by row and column, read from their K fields as
@@ -145,6 +207,86 @@ book.save("numbers.xls")
                              "C;X3;Y6;K0.3333333333333333", "P;PYYYY-MM-DD", "F;P0;X3;Y11"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), record), lines.end()) << record << "\n" << sylk;
   }
+}
+
+// An .xls file keeps 32,767 characters of a cell, and the office's filter would cut a
+// longer text without a word: the run is refused, naming the workbook, the sheet and the
+// cell, and saves nothing; the other formats keep the text whole.
+TEST_F(OutputFileTest, ATextLongerThanAnXlsCellHoldsIsRefusedNamingTheCell) {
+  WriteOdsWithText(In(), "long", "Data", 40'003);
+  const fs::path xls = temp_.Path() / "out.xls";
+  std::ofstream(xls) << "last week's";
+
+  const CommandResult refused = Run({"--output", xls.string(), In("long.ods")});
+  EXPECT_EQ(refused.end.exitCode, 1) << refused.err;
+  EXPECT_EQ(refused.err, "tavlon-merge: " + In("long.ods") +
+                             ": sheet \"Data\": cell B2 holds a text of 40,003 characters, and "
+                             "an XLS file keeps at most 32,767 characters of a cell\n");
+  EXPECT_EQ(ReadFile(xls), "last week's");
+
+  for (const char* name : {"out.csv", "out.slk"}) {
+    SCOPED_TRACE(name);
+    const fs::path output = temp_.Path() / name;
+    const CommandResult kept = Run({"--output", output.string(), In("long.ods")});
+    EXPECT_EQ(kept.end.exitCode, 0) << kept.err;
+    EXPECT_NE(ReadFile(output).find(std::string(40'000, 'x') + "end"), std::string::npos);
+  }
+}
+
+// With --keep-going the workbook is left out, named with the sheet and the cell, and the
+// others are saved. A text of exactly 32,767 characters fits.
+TEST_F(OutputFileTest, KeepGoingLeavesOutAWorkbookWithATextTooLongForXls) {
+  WriteOdsWithText(In(), "fits", "Fits", 32'767);
+  WriteOdsWithText(In(), "long", "Data", 32'768);
+  const fs::path xls = temp_.Path() / "out.xls";
+  const CommandResult result =
+      Run({"--keep-going", "--output", xls.string(), In("fits.ods"), In("long.ods")});
+  EXPECT_EQ(result.end.exitCode, 4) << result.err;
+  const std::string named = In("long.ods") +
+                            ": sheet \"Data\": cell B2 holds a text of 32,768 characters, and an "
+                            "XLS file keeps at most 32,767 characters of a cell";
+  EXPECT_EQ(Lines(result.err),
+            (std::vector<std::string>{"tavlon-merge: left out: " + named,
+                                      "tavlon-merge: saved " + xls.string(),
+                                      "tavlon-merge: 1 of 2 workbooks were left out:",
+                                      "  " + named}));
+  ASSERT_TRUE(fs::exists(xls));
+
+  // Read back as CSV: the text that fits is whole, and nothing of the other workbook.
+  const fs::path csv = temp_.Path() / "back.csv";
+  const CommandResult back = Run({"--output", csv.string(), xls.string()});
+  ASSERT_EQ(back.end.exitCode, 0) << back.err;
+  const std::vector<std::vector<std::string>> rows = CsvCells(ReadFile(csv));
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows[1].size(), 6u);
+  EXPECT_EQ(rows[1][2], "fits.ods");
+  EXPECT_EQ(rows[1][5], std::string(32'764, 'x') + "end");
+}
+
+// The office cuts a longer text of an .xlsx file to 32,767 characters as it reads it, as
+// Excel holds no more: the run says so, naming the cell, and goes on.
+TEST_F(OutputFileTest, ATextThatTheOfficeMayHaveCutOnReadingIsNamedInAWarning) {
+  RunPython(In(), R"(import openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Notes"
+ws["A1"] = "short"
+ws["C3"] = "x" * 40000 + "end"
+wb.save("long.xlsx")
+)");
+  const fs::path output = temp_.Path() / "out.csv";
+  const CommandResult result = Run({"--output", output.string(), In("long.xlsx")});
+  EXPECT_EQ(result.end.exitCode, 0) << result.err;
+  EXPECT_EQ(Lines(result.err),
+            (std::vector<std::string>{
+                "tavlon-merge: warning: " + In("long.xlsx") +
+                    ": sheet \"Notes\": cell C3 holds a text of 32,767 characters, the most that "
+                    "LibreOffice reads from a cell of an .xlsx file (and all that Excel holds); if "
+                    "the file holds more there, the rest was cut off",
+                "tavlon-merge: saved " + output.string()}));
+  const std::vector<std::vector<std::string>> rows = CsvCells(ReadFile(output));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].back(), std::string(32'767, 'x'));
 }
 
 }  // namespace
