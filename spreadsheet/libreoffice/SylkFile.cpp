@@ -7,6 +7,9 @@
 #include <iterator>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/Locale.hpp>
@@ -21,6 +24,7 @@
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/IoErrors.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/sylk/SylkFormats.h"
@@ -165,44 +169,48 @@ SylkCellNumbers FirstSheetNumbers(const FirstSheet& first) {
   return numbers;
 }
 
-[[noreturn]] void FailFile(const fs::path& path, const std::string& doing) {
-  Fail("cannot save " + Quoted(path.string()) + ": " + doing + " failed (" + std::strerror(errno) +
-       ")");
+// A failure of this program's own reading or writing of the temporary file that is to
+// become `target`: named as the target, with the cause (an errno value) in plain words.
+[[noreturn]] void FailFile(const fs::path& target, int error, const std::string& doing) {
+  Fail("cannot save " + Quoted(target.string()) + ": " + SystemErrorWords(error) + " (while " +
+       doing + ")");
 }
 
 }  // namespace
 
-void AddFormatsToSylkFile(const Reference<css::lang::XComponent>& document, const fs::path& path) {
+void AddFormatsToSylkFile(const Reference<css::lang::XComponent>& document, const fs::path& file,
+                          const fs::path& target) {
   const FirstSheet first = FindFirstSheet(document);
   const SylkCellFormats formats = FirstSheetFormats(document, first);
   const SylkCellNumbers numbers = FirstSheetNumbers(first);
   if (formats.Codes().empty() && numbers.Empty()) return;
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) FailFile(path, "reading the written file back");
-  std::string sylk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-
-  // Written beside the file and renamed over it, so that the file is never half written.
-  fs::path partial = path;
-  partial += ".partial";
+  std::string sylk;
   {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << AddSylkFormats(sylk, formats, numbers);
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      FailFile(path, "writing its number formats");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) FailFile(target, errno, "reading the office's SYLK file back");
+    sylk.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) FailFile(target, errno, "reading the office's SYLK file back");
+  }
+  sylk = AddSylkFormats(sylk, formats, numbers);
+
+  // Written over the office's file in place: it is the temporary file that replaces the
+  // output only when it is complete (see SaveDocument), so a failure here leaves the output
+  // as it was.
+  const int fd = open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) FailFile(target, errno, "adding its number formats");
+  std::size_t written = 0;
+  while (written < sylk.size()) {
+    const ssize_t n = write(fd, sylk.data() + written, sylk.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      close(fd);
+      FailFile(target, error, "adding its number formats");
     }
+    written += static_cast<std::size_t>(n);
   }
-  std::error_code error;
-  fs::rename(partial, path, error);
-  if (error) {
-    fs::remove(partial, error);
-    Fail("cannot save " + Quoted(path.string()) + ": replacing it failed (" + error.message() +
-         ")");
-  }
+  if (close(fd) != 0) FailFile(target, errno, "adding its number formats");
 }
 
 }  // namespace tavlon::libreoffice

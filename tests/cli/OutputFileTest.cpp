@@ -1,12 +1,20 @@
 // The built tavlon-merge's output files, on real workbooks made here with the real office:
 // what each format keeps of a cell (every digit of a number, the whole of a text, or an
-// error naming the cell that it cannot keep).
+// error naming the cell that it cannot keep), and how an output replaces the file that was
+// there: only once it is complete, so that a full disk or a signal during the save leaves
+// that file as it was and no temporary file behind.
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -136,6 +144,57 @@ std::map<std::pair<int, int>, double> SylkNumbers(const std::string& sylk) {
   }
   return numbers;
 }
+
+// The names in `folder`, sorted.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Writes amounts.xls in `folder`: 3,000 rows of 4 numbers, each with the format
+// "#,##0.00", so that the SYLK output holds about as many bytes of format records as a
+// third of its cell records.
+void WriteAmounts(const fs::path& folder) {
+  RunPython(folder, R"(import xlwt
+book = xlwt.Workbook()
+sheet = book.add_sheet("Amounts")
+style = xlwt.easyxf(num_format_str="#,##0.00")
+for row in range(3000):
+    for column in range(4):
+        sheet.write(row, column, row * 4 + column + 0.25, style)
+book.save("amounts.xls")
+)");
+}
+
+// A file system of `bytes` bytes mounted on `folder` while this object lives (a tmpfs,
+// which only root may mount): a disk that fills up at a known size.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& folder, std::size_t bytes) : folder_(folder) {
+    fs::create_directories(folder);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    mounted_ = mount("tavlon-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+constexpr std::size_t kPage = 4096;
+
+std::size_t WholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
 class OutputFileTest : public ::testing::Test {
  protected:
@@ -287,6 +346,134 @@ wb.save("long.xlsx")
   const std::vector<std::vector<std::string>> rows = CsvCells(ReadFile(output));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2].back(), std::string(32'767, 'x'));
+}
+
+// A disk that fills up during the save, whether while the office writes the file or while
+// the number formats are added to it: the run fails naming the output and the cause in
+// plain words, the file that was there stays as it was, and nothing else is left beside it.
+TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "a full disk is a small tmpfs here, which only root mounts";
+  WriteAmounts(In());
+  // How much the office writes, and how much the formats add to it.
+  const fs::path measured = temp_.Path() / "measured.slk";
+  const CommandResult measure = Run({"--output", measured.string(), In("amounts.xls")});
+  ASSERT_EQ(measure.end.exitCode, 0) << measure.err;
+  std::size_t formatBytes = 0;
+  for (const std::string& line : Lines(ReadFile(measured))) {
+    if (line.starts_with("F;") || line.starts_with("P;")) formatBytes += line.size() + 1;
+  }
+  const std::size_t sylkBytes = fs::file_size(measured);
+  const std::size_t officeBytes = sylkBytes - formatBytes;
+  ASSERT_GT(formatBytes, 100'000u) << "too few formats for the disk to fill up between the steps";
+
+  struct Case {
+    const char* name;
+    const char* output;
+    std::size_t diskBytes;
+    std::string cause;  // after the path
+  };
+  const Case kCases[] = {
+      {"SYLK, the office's file does not fit", "out.slk", 16 * kPage,
+       "no space is left on the device"},
+      {"CSV, the office's file does not fit", "out.csv", 16 * kPage,
+       "no space is left on the device"},
+      // Room for the old file, the office's lock file and its SYLK, but not for the formats.
+      {"SYLK, the formats do not fit", "out.slk",
+       WholePages(officeBytes + formatBytes / 2 + 4 * kPage),
+       "no space is left on the device (while adding its number formats)"},
+  };
+  int disks = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = temp_.Path() / ("disk" + std::to_string(++disks));
+    SmallDisk disk(folder, c.diskBytes);
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    const fs::path output = folder / c.output;
+    std::ofstream(output) << "last week's";
+
+    const CommandResult result = Run({"--output", output.string(), In("amounts.xls")});
+    EXPECT_EQ(result.end.exitCode, 1) << result.err;
+    EXPECT_EQ(result.err, "tavlon-merge: cannot save \"" + output.string() + "\": " + c.cause + "\n");
+    const std::string kept = ReadFile(output);
+    EXPECT_TRUE(kept == "last week's") << kept.substr(0, 200);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{c.output});
+  }
+}
+
+// A run ended by a signal while it saves, the output complete in its temporary file and
+// about to replace the file that was there: that file stays as it was, and the temporary
+// file goes with the run. The run is held there by the gate of the test build.
+TEST_F(OutputFileTest, ASignalDuringTheSaveLeavesTheOldOutputAndNoTemporaryFile) {
+  WriteAmounts(In());
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal == SIGINT ? "a second Ctrl-C" : "SIGTERM");
+    const fs::path folder = temp_.Path() / ("out" + std::to_string(signal));
+    fs::create_directory(folder);
+    const fs::path output = folder / "out.slk";
+    std::ofstream(output) << "last week's";
+    const fs::path gate = temp_.Path() / ("gate" + std::to_string(signal));
+    fs::create_directory(gate);
+
+    Command command({"--output", output.string(), In("amounts.xls")}, Tmp().string(),
+                    Command::Mode::kTerminal, HeldOpen{gate.string(), 0, true});
+    ASSERT_TRUE(command.WaitUntil([&] { return fs::exists(gate / "held"); }, 3min))
+        << command.Stderr();
+    // The whole output waits in a temporary folder beside the file it is to replace.
+    const std::vector<std::string> during = Entries(folder);
+    ASSERT_EQ(during.size(), 2u) << command.Stderr();
+    EXPECT_EQ(during[1], "out.slk");
+    EXPECT_TRUE(during[0].starts_with(".tavlon-save-")) << during[0];
+    EXPECT_EQ(Entries(folder / during[0]), std::vector<std::string>{"out.slk"});
+    EXPECT_GT(fs::file_size(folder / during[0] / "out.slk"), 500'000u);
+
+    if (signal == SIGINT) {
+      command.SendToTerminal("\x03");
+      // Two at once would be one: the terminal drops what is queued behind a Ctrl-C.
+      ASSERT_TRUE(command.WaitForOutput("Ctrl-C again", 1min)) << command.Stderr();
+      command.SendToTerminal("\x03");
+    } else {
+      ASSERT_EQ(kill(command.Pid(), SIGTERM), 0);
+    }
+    const CommandEnd end = command.Wait();
+    EXPECT_EQ(end.signal, signal) << "exit code " << end.exitCode << ": " << command.Stderr();
+    const std::string kept = ReadFile(output);
+    EXPECT_TRUE(kept == "last week's") << kept.substr(0, 200);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"out.slk"});
+    // The office, its profile and its own temporary files go too: TearDown checks TMPDIR.
+  }
+}
+
+// The saved file has the permissions that a new file gets (0666 less the umask), and a
+// file it replaces keeps its own, as when the office wrote the file in place; nothing else
+// is left beside it.
+TEST_F(OutputFileTest, TheOutputHasTheUmasksPermissionsOrThoseOfTheFileItReplaces) {
+  std::ofstream(In() / "a.slk") << "ID;PWXL;N;E\nC;Y1;X1;K1\nE\n";
+  const fs::path folder = temp_.Path() / "out";
+  fs::create_directory(folder);
+  const fs::path replaced = folder / "replaced.csv";
+  std::ofstream(replaced) << "last week's";
+  chmod(replaced.c_str(), 0604);
+
+  const mode_t umaskBefore = umask(027);
+  std::vector<CommandResult> results;
+  for (const char* name : {"new.slk", "new.csv", "new.xls", "replaced.csv"}) {
+    results.push_back(Run({"--output", (folder / name).string(), In("a.slk")}));
+  }
+  umask(umaskBefore);
+  for (const CommandResult& result : results) EXPECT_EQ(result.end.exitCode, 0) << result.err;
+
+  for (const char* name : {"new.slk", "new.csv", "new.xls"}) {
+    SCOPED_TRACE(name);
+    struct stat status {};
+    ASSERT_EQ(stat((folder / name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+  }
+  struct stat status {};
+  ASSERT_EQ(stat(replaced.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0604u);
+  EXPECT_EQ(ReadFile(replaced), "a.slk,Sheet1,1\n");
+  EXPECT_EQ(Entries(folder),
+            (std::vector<std::string>{"new.csv", "new.slk", "new.xls", "replaced.csv"}));
 }
 
 }  // namespace
