@@ -1,11 +1,13 @@
 #include "app/Program.h"
 
 #include <QByteArray>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/MainLoop.h"
+#include "spreadsheet/output/TemporaryOutput.h"
 #include "ui/TForm1.h"
 
 namespace tavlon::app {
@@ -17,6 +19,8 @@ int RunProgram(int argc, char** argv) {
   // Positions and sizes are pixels, never scaled to the screen's resolution.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
+  // Ended by a signal during a save, the program leaves no temporary file beside the output.
+  output::RemoveTemporaryOutputsOnSignals endings({SIGINT, SIGTERM, SIGHUP});
   Application application(argc, argv);
   MainLoop loop;
   {

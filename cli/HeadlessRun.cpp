@@ -57,6 +57,7 @@ class Run {
     options.OnWorkbookFailed = [this](const std::string& path, const std::exception& error) {
       return OnWorkbookFailed(path, error);
     };
+    options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
     try {
       merge::MergeEngine(state_, host_, view_, dialogs_, std::move(options)).CallExcel();
     } catch (const std::exception& e) {

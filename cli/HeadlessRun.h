@@ -26,6 +26,8 @@ struct RunSurroundings {
 //   reported as it happens, and all are listed at the end);
 // - kRunError when the application cannot start or the run fails (the message names the
 //   workbook being read and the cause), or when nothing was saved.
+// The run's warnings (MergeOptions::OnWarning) go to `messages` as they come, led by
+// "warning: ", and change no status.
 // REQUIRES: `plan` came from MakeRunPlan(request); messages is set.
 ExitStatus RunHeadless(const MergeRequest& request, const RunPlan& plan,
                        const RunSurroundings& surroundings);

@@ -39,7 +39,9 @@ Output: without --output, tavlon.slk, tavlon.csv or tavlon.xls in the folder of 
 workbook; if that file exists, nothing is started unless --force is given. Before the
 run starts, the output's folder must exist and be writable, and the output's name short
 enough for it (the office writes files beside it whose names are 8 bytes longer); if
-not, nothing is started and the status is 1.
+not, nothing is started and the status is 1. The output is written to a temporary file
+beside it and replaces the old file only when complete; on failure or interruption the old
+file stays as it was.
 
 Progress: on a terminal, one line shows the workbook, the sheet and the three percentages.
 Ctrl-C stops the run like the Abort button: the rows copied so far are saved. A second
@@ -87,6 +89,8 @@ tavlon.xls。そのファイルが既にあるときは、--force がなけれ�
 処理を始める前に、出力先のフォルダがあって書き込めること、出力ファイルの名前がその
 フォルダで使える長さであること（LibreOffice は名前が 8 バイト長いファイルを隣に作り
 ます）を確かめます。満たさないときは何も始めず、終了ステータスは 1 です。
+出力はまず隣の一時ファイルに書き、書き終えたときにだけ元のファイルと置き換えるので、
+失敗や中断のときは元のファイルがそのまま残ります。
 
 進み具合: 端末では、ブック名、シート名と三つの百分率を一行に表示します。
 Ctrl-C は中止ボタンと同じです。それまでにコピーした行を保存します。

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "spreadsheet/output/TemporaryOutput.h"
+
 namespace tavlon::cli {
 namespace {
 
@@ -19,6 +21,8 @@ void OnInterrupt(int) {
     (void)ignored;
     return;
   }
+  // A save under way leaves no temporary file, and the output as it was.
+  output::RemoveTemporaryOutputs();
   // SIGINT is blocked while this handler runs: the raised one arrives, with the default
   // action, as soon as it returns.
   std::signal(SIGINT, SIG_DFL);

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "cli/Interrupts.h"
 #include "cli/RunPlan.h"
 #include "merge/automation/Utf8Text.h"
+#include "spreadsheet/output/TemporaryOutput.h"
 
 namespace tavlon::cli {
 namespace {
@@ -53,6 +55,8 @@ int RunMergeCommand(int argc, char** argv) {
   }
 
   InterruptHandler interrupts;
+  // Ended otherwise, the command leaves no temporary file either.
+  output::RemoveTemporaryOutputsOnSignals endings({SIGTERM, SIGHUP});
   RunSurroundings surroundings;
   surroundings.messages = &std::cerr;
   surroundings.terminal = isatty(STDERR_FILENO) ? &std::cerr : nullptr;

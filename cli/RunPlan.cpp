@@ -134,8 +134,8 @@ std::optional<PlanError> CheckOutputFolder(const fs::path& output) {
                                                 Quoted(folder) + " is not writable (" +
                                                 std::strerror(errno) + ")"};
   }
-  // While the office writes "NAME" it holds ".~lock.NAME#" beside it, and a SYLK file with
-  // number formats is written as "NAME.partial" first: both take 8 bytes more than the
+  // The office writes "NAME" in a temporary folder beside the output (which the file then
+  // leaves for its place) and holds ".~lock.NAME#" beside it there: 8 bytes more than the
   // name, so the name itself may take 8 bytes less than the folder allows.
   errno = 0;
   const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);

@@ -5,6 +5,8 @@
 #include "merge/MergeEngine.h"
 #include "merge/OutputFormats.h"
 #include "merge/OutputPath.h"
+#include "merge/OutputSheet.h"
+#include "merge/RunErrors.h"
 #include "merge/automation/Argument.h"
 
 namespace tavlon::merge {
@@ -47,6 +49,14 @@ void MergeEngine::FinishOutput() {
     // so: a run that ends without its file must not look like a success.
     dialogs_.ShowMessage(kNotSavedMessage);
     return;
+  }
+  // A text that this format would cut, copied while another was chosen (the save dialog may
+  // name another format than the one the run was started with).
+  if (saved->textLimit > 0 && longText_ && longText_->length > saved->textLimit) {
+    throw OutputTextTooLong(NamingFile(
+        longText_->workbook,
+        TextTooLongMessage(longText_->sheet, longText_->row, longText_->column, longText_->length,
+                           saved->label, saved->textLimit)));
   }
   std::int32_t format = saved->saveAsCode;
   state_.OutBook.Call("SaveAs", {ByRef(path), ByRef(format)});

@@ -66,6 +66,7 @@ void MergeEngine::Run() {
 }
 
 void MergeEngine::CopyWorkbook(int index, std::string& path, std::int32_t& OutRow) {
+  workbookPath_ = path;
   // Whatever fails while this workbook is open, read or closed, the message names it.
   try {
     OpenCopyAndClose(index, path, OutRow);
@@ -98,6 +99,8 @@ void MergeEngine::OpenCopyAndClose(int index, std::string& path, std::int32_t& O
 void MergeEngine::CopyWorkbookOrLeaveOut(int index, std::string& path, std::int32_t& OutRow) {
   const std::int32_t startRow = OutRow;
   traces_ = WorkbookTraces{};
+  // A text of a workbook left out is not in the output.
+  const std::optional<LongText> longTextBefore = longText_;
   try {
     CopyWorkbook(index, path, OutRow);
   } catch (const automation::EOleError& error) {
@@ -107,12 +110,14 @@ void MergeEngine::CopyWorkbookOrLeaveOut(int index, std::string& path, std::int3
     if (ApplicationIsGone(error) || !options_.OnWorkbookFailed(path, error)) throw;
     LeaveOutNamingWorkbook(startRow, path);
     OutRow = startRow;
+    longText_ = longTextBefore;
   } catch (const OutputSheetFull& error) {
-    // Refused before any of the sheet's cells were written; the workbook's earlier sheets
-    // go with it.
+    // Refused before any of the sheet's cells (or the cell's text) were written; the
+    // workbook's earlier sheets and cells go with it.
     if (!options_.OnWorkbookFailed(path, error)) throw;
     LeaveOutNamingWorkbook(startRow, path);
     OutRow = startRow;
+    longText_ = longTextBefore;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "merge/Dialogs.h"
 #include "merge/MergeState.h"
+#include "merge/OutputFormats.h"
 #include "merge/RunHost.h"
 #include "merge/RunView.h"
 #include "merge/automation/Variant.h"
@@ -26,6 +27,11 @@ struct MergeOptions {
   // of its rows stays in the output) and the run goes on with the next one; returning
   // false ends the run as without this option.
   std::function<bool(const std::string& path, const std::exception& error)> OnWorkbookFailed;
+
+  // When set, told of what the run finds doubtful but copies all the same, in a message
+  // that names the workbook, the sheet and the cell: a text of a .xlsx or .xlsm workbook
+  // that is 32,767 characters long, where the office cuts longer texts as it reads them.
+  std::function<void(const std::string& message)> OnWarning;
 };
 
 // The merge run: creates the output workbook, copies every kept row of every sheet of
@@ -46,8 +52,9 @@ class MergeEngine {
   // (RethrowNamingWorkbook). With OnWorkbookFailed, a workbook left out is also closed, the
   // application's events are switched back on, and the output cells it wrote are emptied
   // and given back the format of an untouched cell; an error while doing so ends the run.
-  // A workbook whose sheet does not fit the output sheet (OutputSheetFull) is offered to
-  // OnWorkbookFailed too; an application that has gone (ApplicationIsGone) is not.
+  // A workbook whose sheet does not fit the output sheet (OutputSheetFull, OutputTextTooLong)
+  // is offered to OnWorkbookFailed too; an application that has gone (ApplicationIsGone) is
+  // not.
   void CallExcel();
 
   // Copies every sheet of state.SrcBook into the first sheet of state.OutBook from row
@@ -56,14 +63,19 @@ class MergeEngine {
   // row 1, and skips whose bounds would pass the 32-bit range leave a sheet no row to
   // copy. Errors pass straight through, with OutRow as it stood. A sheet whose kept rows
   // would pass the last row or column of the output sheet (OutputSheet.h) raises
-  // OutputSheetFull, naming the sheet, before any of its cells is written.
+  // OutputSheetFull, naming the sheet, before any of its cells is written. A text longer
+  // than the output's format keeps (OutputFormat::textLimit; the format is OutputPath's,
+  // else the host's) raises OutputTextTooLong, naming the sheet and the cell, before it is
+  // written.
   void Xls2Xls(std::int32_t& OutRow);
 
   // Saves state.OutBook beside the first listed file, asking for a name through the save
   // dialog only when that file exists (or at OutputPath, without a dialog). When the
   // dialog is cancelled, or the final name's extension is none of the output formats'
   // (OutputFormats.h), tells the user that nothing was saved and returns normally. A
-  // refused SaveAs raises.
+  // refused SaveAs raises, and so does a text copied that the final format would cut
+  // (OutputTextTooLong, naming the workbook, the sheet and the cell), before anything is
+  // saved.
   void FinishOutput();
 
  private:
@@ -75,7 +87,23 @@ class MergeEngine {
     std::int32_t lastColumn = 0;  // last output column written
   };
 
+  // A text longer than the shortest text limit of any output format, as it was found.
+  struct LongText {
+    std::string workbook;
+    std::string sheet;
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    std::int64_t length = 0;
+  };
+
   void Run();
+  // The format the output is to be saved in, as far as it is known before the save: the
+  // one OutputPath names (none when its extension names none), else the host's choice.
+  const OutputFormat* IntendedFormat() const;
+  // Raises OutputTextTooLong for a text that `format` cannot keep, notes the first text
+  // that any format would cut, and warns of a text the office may have cut on reading.
+  void CheckText(const std::string& sheetName, std::int32_t row, std::int32_t column,
+                 const std::string& text, const OutputFormat* format);
   // Opens, copies and closes one workbook; any error passes on naming the workbook.
   void CopyWorkbook(int index, std::string& path, std::int32_t& OutRow);
   void OpenCopyAndClose(int index, std::string& path, std::int32_t& OutRow);
@@ -83,8 +111,10 @@ class MergeEngine {
   void LeaveOut(std::int32_t startRow);
   void LeaveOutNamingWorkbook(std::int32_t startRow, const std::string& path);
   automation::Variant OutputCellFormat(std::int32_t row, std::int32_t column);
-  void CopyRow(const automation::Variant& Sheet, std::int32_t r, std::int32_t LastColumn,
-               std::int32_t& OutRow);
+  // `sheetTitle` is the sheet's name as Xls2Xls read it, for messages; `outputFormat` is
+  // IntendedFormat().
+  void CopyRow(const automation::Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
+               std::int32_t LastColumn, std::int32_t& OutRow, const OutputFormat* outputFormat);
   // OutBook.Worksheets(1).Cells(OutRow, column).<member> := value, OutRow by reference.
   void WriteOutputCell(std::int32_t& OutRow, std::int32_t column, const char* member,
                        const automation::Variant& value);
@@ -95,6 +125,8 @@ class MergeEngine {
   Dialogs& dialogs_;
   MergeOptions options_;
   WorkbookTraces traces_;
+  std::string workbookPath_;          // of the workbook being copied
+  std::optional<LongText> longText_;  // the first text that some output format would cut
 };
 
 }  // namespace tavlon::merge

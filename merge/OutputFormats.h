@@ -18,6 +18,9 @@ struct OutputFormat {
   int radioItem;                     // index in the window's format radio group
   std::int32_t saveAsCode;           // the spreadsheet application's SaveAs file format
   std::string_view defaultFileName;  // saved beside the first workbook when no name is given
+  // The most characters (UTF-16 units, as Excel counts them) the format keeps of a cell's
+  // text; 0 when it keeps every text whole.
+  std::int32_t textLimit = 0;
 };
 
 // In radio item order (each row's radioItem is its position, checked at compile time),
@@ -40,7 +43,8 @@ inline constexpr std::array kOutputFormats = {
                  .extension = ".xls",
                  .radioItem = 2,
                  .saveAsCode = -4143,
-                 .defaultFileName = "tavlon.xls"},
+                 .defaultFileName = "tavlon.xls",
+                 .textLimit = 32'767},
 };
 
 // The row of the radio item `item`. Throws std::out_of_range for an item no row has.

@@ -1,5 +1,8 @@
 #include "merge/OutputSheet.h"
 
+#include "merge/OutputPath.h"
+#include "merge/automation/AsciiCase.h"
+
 namespace tavlon::merge {
 
 std::string WithThousands(std::int64_t value) {
@@ -8,6 +11,46 @@ std::string WithThousands(std::int64_t value) {
     digits.insert(static_cast<std::size_t>(at), ",");
   }
   return value < 0 ? "-" + digits : digits;
+}
+
+std::int64_t TextLength(std::string_view utf8) {
+  std::int64_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;  // a character starts here
+    if (byte >= 0xF0) ++units;           // and needs two UTF-16 units
+  }
+  return units;
+}
+
+std::string CellAddress(std::int32_t row, std::int32_t column) {
+  std::string letters;
+  for (std::int64_t n = column; n > 0; n = (n - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return letters + std::to_string(row);
+}
+
+bool ReadAsOfficeOpenXml(const std::string& path) {
+  const std::string extension = PathExtension(path);
+  return automation::EqualsIgnoringAsciiCase(extension, ".xlsx") ||
+         automation::EqualsIgnoringAsciiCase(extension, ".xlsm");
+}
+
+std::string CutOnReadingMessage(const std::string& sheetName, std::int32_t row,
+                                std::int32_t column) {
+  return "sheet \"" + sheetName + "\": cell " + CellAddress(row, column) + " holds a text of " +
+         WithThousands(kExcelTextLimit) +
+         " characters, the most that LibreOffice reads from a cell of an .xlsx file (and all "
+         "that Excel holds); if the file holds more there, the rest was cut off";
+}
+
+std::string TextTooLongMessage(const std::string& sheetName, std::int32_t row,
+                               std::int32_t column, std::int64_t length,
+                               std::string_view formatLabel, std::int32_t limit) {
+  return "sheet \"" + sheetName + "\": cell " + CellAddress(row, column) + " holds a text of " +
+         WithThousands(length) + " characters, and an " + std::string(formatLabel) +
+         " file keeps at most " + WithThousands(limit) + " characters of a cell";
 }
 
 void CheckSheetFitsOutput(const std::string& sheetName, const RowSpan& rows,

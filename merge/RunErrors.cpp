@@ -18,6 +18,8 @@ using automation::EOleSysError;
     throw EOleException(e.ErrorCode(), e.Source(), message);
   } catch (const EOleSysError& e) {
     throw EOleSysError(e.ErrorCode(), message);
+  } catch (const OutputTextTooLong&) {
+    throw OutputTextTooLong(message);
   } catch (const OutputSheetFull&) {
     throw OutputSheetFull(message);
   }

@@ -13,7 +13,7 @@ std::string NamingFile(const std::string& path, const std::string& message);
 
 // REQUIRES: called inside a catch block. Throws the error being handled again with
 // `path` named in its message (see NamingFile): an automation error keeps its class, code
-// and source, an OutputSheetFull stays one; any other error passes on unchanged.
+// and source, an OutputSheetFull (or OutputTextTooLong) stays one; any other error passes on unchanged.
 [[noreturn]] void RethrowNamingWorkbook(const std::string& path);
 
 // Whether `error` says that the spreadsheet application can serve nothing more in this

@@ -1,11 +1,15 @@
 // The sheet copier: every kept row of every sheet of the source workbook, cell by cell,
 // into the output sheet, with the stop tested before every sheet, row and cell, and each
-// sheet measured against the output sheet before its first cell is written.
+// sheet measured against the output sheet before its first cell is written, and each text
+// against the output's format before it is written.
 #include <cstdint>
 #include <string>
 
 #include "merge/MergeEngine.h"
+#include "merge/OutputFormats.h"
+#include "merge/OutputPath.h"
 #include "merge/OutputSheet.h"
+#include "merge/RunErrors.h"
 #include "merge/RowArithmetic.h"
 #include "merge/automation/Argument.h"
 
@@ -15,6 +19,7 @@ using automation::ByRef;
 using automation::Variant;
 
 void MergeEngine::Xls2Xls(std::int32_t& OutRow) {
+  const OutputFormat* format = IntendedFormat();
   view_.SetProgressBar2Position(0);
   const std::int32_t SheetCount = state_.SrcBook.Get("Worksheets").Get("Count").ToInteger();
   for (std::int64_t i = 1; i <= SheetCount; ++i) {
@@ -45,15 +50,16 @@ void MergeEngine::Xls2Xls(std::int32_t& OutRow) {
     CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
     for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
       if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
-      CopyRow(Sheet, static_cast<std::int32_t>(r), LastColumn, OutRow);
+      CopyRow(Sheet, sheetName, static_cast<std::int32_t>(r), LastColumn, OutRow, format);
       view_.SetProgressBar1Position(
           ProgressPosition(static_cast<std::int32_t>(r - rows->FirstRow + 1), rows->RowsToCopy));
     }
   }
 }
 
-void MergeEngine::CopyRow(const Variant& Sheet, std::int32_t r, std::int32_t LastColumn,
-                          std::int32_t& OutRow) {
+void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
+                          std::int32_t LastColumn, std::int32_t& OutRow,
+                          const OutputFormat* outputFormat) {
   // Each value is read before the output sheet is fetched; the names are read afresh for
   // every row.
   const Variant bookName = state_.SrcBook.Get("Name");
@@ -71,10 +77,35 @@ void MergeEngine::CopyRow(const Variant& Sheet, std::int32_t r, std::int32_t Las
     const Variant format = Sheet.Get("Cells", {r, column}).Get("NumberFormatLocal");
     WriteOutputCell(OutRow, outColumn, "NumberFormatLocal", format);
     const Variant value = Sheet.Get("Cells", {r, column}).Get("Value");
+    if (value.Kind() == automation::VariantKind::String) {
+      CheckText(sheetTitle, r, column, value.String(), outputFormat);
+    }
     WriteOutputCell(OutRow, outColumn, "Value", value);
   }
   // Also after a stop inside the row: the cut row stays, and the counter points past it.
   OutRow = RowOrColumnNumber(std::int64_t{OutRow} + 1);
+}
+
+const OutputFormat* MergeEngine::IntendedFormat() const {
+  if (options_.OutputPath) return FindOutputFormatByExtension(PathExtension(*options_.OutputPath));
+  return &OutputFormatForRadioItem(host_.OutputFormatIndex());
+}
+
+void MergeEngine::CheckText(const std::string& sheetName, std::int32_t row, std::int32_t column,
+                            const std::string& text, const OutputFormat* format) {
+  // A text has no more UTF-16 units than bytes: most texts are passed at a glance.
+  if (text.size() < static_cast<std::size_t>(kExcelTextLimit)) return;
+  const std::int64_t length = TextLength(text);
+  if (format != nullptr && format->textLimit > 0 && length > format->textLimit) {
+    throw OutputTextTooLong(
+        TextTooLongMessage(sheetName, row, column, length, format->label, format->textLimit));
+  }
+  if (length > kExcelTextLimit && !longText_) {
+    longText_ = LongText{workbookPath_, sheetName, row, column, length};
+  }
+  if (length == kExcelTextLimit && options_.OnWarning && ReadAsOfficeOpenXml(workbookPath_)) {
+    options_.OnWarning(NamingFile(workbookPath_, CutOnReadingMessage(sheetName, row, column)));
+  }
 }
 
 }  // namespace tavlon::merge

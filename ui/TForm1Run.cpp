@@ -6,6 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <iostream>
+#include <string>
+#include <utility>
 
 #include "merge/MergeEngine.h"
 #include "ui/MessageBoxes.h"
@@ -26,7 +29,12 @@ void TForm1::Button3Click(QObject* /*Sender*/) {
 void TForm1::Button1Click(QObject* /*Sender*/) { State.StopRequested = 1; }
 
 void TForm1::CallExcel() {
-  merge::MergeEngine engine(State, *this, *this, *this);
+  merge::MergeOptions options;
+  // Doubts about what was copied go where a command's warnings go; the window shows none.
+  options.OnWarning = [](const std::string& message) {
+    std::cerr << "tavlon: warning: " << message << std::endl;
+  };
+  merge::MergeEngine engine(State, *this, *this, *this, std::move(options));
   engine.CallExcel();
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <unistd.h>
 
@@ -13,12 +14,15 @@
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/task/ErrorCodeIOException.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/IoErrors.h"
 #include "spreadsheet/libreoffice/SylkFile.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/output/TemporaryOutput.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -29,15 +33,19 @@ using spreadsheet::Fail;
 using spreadsheet::Quoted;
 namespace fs = std::filesystem;
 
+constexpr long kLockFileBytes = 8;  // ".~lock." and "#" around the name
 constexpr std::int32_t kExcel97Rows = 65'536;
 constexpr std::int32_t kExcel97Columns = 256;
 
 std::string WithThousands(std::int64_t number) {
-  std::string digits = std::to_string(number);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), ",");
+  // Built digit by digit: an insert into the string trips GCC 12's -Wrestrict here.
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
   }
-  return digits;
+  return grouped;
 }
 
 void CheckTarget(const fs::path& path) {
@@ -57,6 +65,17 @@ void CheckTarget(const fs::path& path) {
   if (access(folder.c_str(), W_OK) != 0) {
     Fail("cannot save " + Quoted(path.string()) + ": the folder " + Quoted(folder.string()) +
          " cannot be written (" + std::strerror(errno) + ")");
+  }
+  // The office holds ".~lock.NAME#" beside the file it writes, and words a name too long
+  // for that as a refused access: the name is measured here instead.
+  const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const std::size_t nameBytes = path.filename().string().size();
+  if (nameMax > kLockFileBytes &&
+      nameBytes > static_cast<std::size_t>(nameMax - kLockFileBytes)) {
+    Fail("cannot save " + Quoted(path.string()) + ": " + SystemErrorWords(ENAMETOOLONG) + " (" +
+         std::to_string(nameBytes) + " bytes, and at most " +
+         std::to_string(nameMax - kLockFileBytes) + " fit in its folder with the " +
+         std::to_string(kLockFileBytes) + " that the office adds for its lock file)");
   }
 }
 
@@ -79,6 +98,16 @@ void CheckExcel97Limits(const Reference<css::lang::XComponent>& document, const 
            " columns, and the format holds at most " + WithThousands(kExcel97Columns) + " columns");
     }
   }
+}
+
+// The office's refusal to write the output: in plain words when the office gave a known
+// I/O error code, else with the office's own message.
+[[noreturn]] void FailWriting(const fs::path& target, const std::string& words,
+                              const css::io::IOException& error) {
+  if (!words.empty()) Fail("cannot save " + Quoted(target.string()) + ": " + words);
+  std::string reason = ToUtf8(error.Message);
+  Fail("cannot save " + Quoted(target.string()) + ": LibreOffice could not write it" +
+       (reason.empty() ? std::string() : " (" + reason + ")"));
 }
 
 }  // namespace
@@ -114,15 +143,32 @@ void SaveDocument(const Reference<css::lang::XComponent>& document, const std::s
     properties.push_back(
         Property("FilterOptions", css::uno::Any(rtl::OUString("44,34,76,1,,0,false,true,true"))));
   }
+  // The office writes a temporary file beside the output, which replaces the output only
+  // once it is complete: a failure or a signal before that leaves the old file as it was.
+  std::optional<output::TemporaryOutput> temporary;
+  try {
+    temporary.emplace(target);
+  } catch (const fs::filesystem_error& error) {
+    Fail("cannot save " + Quoted(target.string()) + ": " +
+         SystemErrorWords(error.code().value()) + " (while making a temporary folder in " +
+         Quoted(target.parent_path().string()) + ")");
+  }
   try {
     Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
-        ->storeToURL(FileUrl(target.string()), Properties(properties));
+        ->storeToURL(FileUrl(temporary->File().string()), Properties(properties));
+  } catch (const css::task::ErrorCodeIOException& error) {
+    FailWriting(target, OfficeIoErrorWords(error.ErrCode), error);
   } catch (const css::io::IOException& error) {
-    std::string reason = ToUtf8(error.Message);
-    Fail("cannot save " + Quoted(target.string()) + ": LibreOffice could not write it" +
-         (reason.empty() ? std::string() : " (" + reason + ")"));
+    const std::optional<std::int32_t> code = OfficeErrorCodeIn(ToUtf8(error.Message));
+    FailWriting(target, code ? OfficeIoErrorWords(*code) : std::string(), error);
   }
-  if (formatCode == kFormatSylk) AddFormatsToSylkFile(document, target);
+  if (formatCode == kFormatSylk) AddFormatsToSylkFile(document, temporary->File(), target);
+  try {
+    temporary->Replace();
+  } catch (const fs::filesystem_error& error) {
+    Fail("cannot save " + Quoted(target.string()) + ": " +
+         SystemErrorWords(error.code().value()) + " (while putting the written file in its place)");
+  }
 }
 
 }  // namespace tavlon::libreoffice

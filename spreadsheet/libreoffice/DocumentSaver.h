@@ -14,9 +14,13 @@ inline constexpr std::int32_t kFormatExcel97 = -4143;
 
 // Writes `document` to `path`, replacing a file that is there: 2 SYLK, 6 CSV (comma, double
 // quotes, UTF-8, each cell as shown, of the first sheet), -4143 an Excel 97 workbook.
+// The whole file is written first to a temporary file beside it (output::TemporaryOutput),
+// which then replaces it in one step: until then, and whenever the save fails, a file that
+// was at `path` stays as it was, and the temporary file is removed.
 // Throws EOleException, naming the file, for any other code, a folder that does not exist
 // or cannot be written, a path that is a folder, content that the format cannot hold (the
-// Excel 97 format holds 65,536 rows and 256 columns), or a failed write.
+// Excel 97 format holds 65,536 rows and 256 columns), or a failed write (the cause in plain
+// words, see IoErrors.h).
 void SaveDocument(const css::uno::Reference<css::lang::XComponent>& document,
                   const std::string& path, std::int32_t formatCode);
 

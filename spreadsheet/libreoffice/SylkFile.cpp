@@ -1,14 +1,20 @@
 #include "spreadsheet/libreoffice/SylkFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -18,6 +24,7 @@
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/IoErrors.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/sylk/SylkFormats.h"
@@ -31,6 +38,7 @@ using spreadsheet::Fail;
 using spreadsheet::Quoted;
 using sylk::AddSylkFormats;
 using sylk::SylkCellFormats;
+using sylk::SylkCellNumbers;
 namespace fs = std::filesystem;
 
 // SYLK readers take format codes in English-US syntax ("General", "yyyy/mm/dd"), whatever
@@ -61,22 +69,39 @@ class EnglishCodes {
   std::map<std::int32_t, std::string> byKey_;
 };
 
-SylkCellFormats FirstSheetFormats(const Reference<css::lang::XComponent>& document) {
-  SylkCellFormats formats;
+// Rows read by one call for the numbers: a call carries a bounded number of cells.
+constexpr std::int32_t kBandRows = 4096;
+
+// The first sheet of `document` and the area of its cells with content; no sheet when the
+// document has none, no area when the sheet is empty.
+struct FirstSheet {
+  Reference<css::sheet::XSpreadsheet> sheet;
+  std::optional<CellArea> area;
+};
+
+FirstSheet FindFirstSheet(const Reference<css::lang::XComponent>& document) {
   Reference<css::sheet::XSpreadsheetDocument> spreadsheet(document, UNO_QUERY_THROW);
   Reference<css::container::XIndexAccess> sheets(spreadsheet->getSheets(), UNO_QUERY_THROW);
-  if (sheets->getCount() == 0) return formats;
-  Reference<css::sheet::XSpreadsheet> sheet(sheets->getByIndex(0), UNO_QUERY_THROW);
-  std::optional<CellArea> area =
-      QueryContentArea(Reference<css::sheet::XCellRangesQuery>(sheet, UNO_QUERY_THROW));
-  if (!area) return formats;
+  if (sheets->getCount() == 0) return {};
+  FirstSheet first;
+  first.sheet.set(sheets->getByIndex(0), UNO_QUERY_THROW);
+  first.area =
+      QueryContentArea(Reference<css::sheet::XCellRangesQuery>(first.sheet, UNO_QUERY_THROW));
+  return first;
+}
+
+SylkCellFormats FirstSheetFormats(const Reference<css::lang::XComponent>& document,
+                                  const FirstSheet& first) {
+  SylkCellFormats formats;
+  if (!first.area) return formats;
+  const CellArea& area = *first.area;
 
   EnglishCodes codes(
       Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats());
   // Each group holds the cells that share all their attributes, the format among them.
   Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(
-      sheet->getCellRangeByPosition(area->firstColumn, area->firstRow, area->lastColumn,
-                                    area->lastRow),
+      first.sheet->getCellRangeByPosition(area.firstColumn, area.firstRow, area.lastColumn,
+                                          area.lastRow),
       UNO_QUERY_THROW);
   Reference<css::container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
   // Each question to the office is a remote call: the count is asked once.
@@ -95,42 +120,97 @@ SylkCellFormats FirstSheetFormats(const Reference<css::lang::XComponent>& docume
   return formats;
 }
 
-[[noreturn]] void FailFile(const fs::path& path, const std::string& doing) {
-  Fail("cannot save " + Quoted(path.string()) + ": " + doing + " failed (" + std::strerror(errno) +
-       ")");
+// The numbers of the first sheet's cells, as the office holds them (numbers, dates and
+// times, formulas with a number as result), read a band of rows at a time over the columns
+// that hold any: the office's SYLK writer cuts them to 15 significant digits.
+SylkCellNumbers FirstSheetNumbers(const FirstSheet& first) {
+  SylkCellNumbers numbers;
+  if (!first.area) return numbers;
+  const CellArea& area = *first.area;
+  using namespace css::sheet::CellFlags;
+  Reference<css::sheet::XCellRangesQuery> query(
+      first.sheet->getCellRangeByPosition(area.firstColumn, area.firstRow, area.lastColumn,
+                                          area.lastRow),
+      UNO_QUERY_THROW);
+  std::map<std::int32_t, CellArea> bands;  // by band number: the rectangle around its parts
+  for (const css::table::CellRangeAddress& a :
+       query->queryContentCells(VALUE | DATETIME | FORMULA)->getRangeAddresses()) {
+    for (std::int32_t band = a.StartRow / kBandRows; band <= a.EndRow / kBandRows; ++band) {
+      const std::int32_t firstRow = std::max(a.StartRow, band * kBandRows);
+      const std::int32_t lastRow = std::min(a.EndRow, band * kBandRows + kBandRows - 1);
+      auto [entry, added] =
+          bands.try_emplace(band, CellArea{firstRow, a.StartColumn, lastRow, a.EndColumn});
+      if (added) continue;
+      CellArea& bounds = entry->second;
+      bounds.firstRow = std::min(bounds.firstRow, firstRow);
+      bounds.lastRow = std::max(bounds.lastRow, lastRow);
+      bounds.firstColumn = std::min(bounds.firstColumn, a.StartColumn);
+      bounds.lastColumn = std::max(bounds.lastColumn, a.EndColumn);
+    }
+  }
+  for (const auto& [band, bounds] : bands) {
+    const css::uno::Sequence<css::uno::Sequence<css::uno::Any>> data =
+        Reference<css::sheet::XCellRangeData>(
+            first.sheet->getCellRangeByPosition(bounds.firstColumn, bounds.firstRow,
+                                                bounds.lastColumn, bounds.lastRow),
+            UNO_QUERY_THROW)
+            ->getDataArray();
+    for (std::int32_t r = 0; r < data.getLength(); ++r) {
+      const css::uno::Sequence<css::uno::Any>& row = data[r];
+      for (std::int32_t c = 0; c < row.getLength(); ++c) {
+        // A text, and an empty cell, give no number.
+        double number = 0;
+        if (row[c] >>= number) {
+          numbers.Add(bounds.firstRow + r + 1, bounds.firstColumn + c + 1, number);
+        }
+      }
+    }
+  }
+  return numbers;
+}
+
+// A failure of this program's own reading or writing of the temporary file that is to
+// become `target`: named as the target, with the cause (an errno value) in plain words.
+[[noreturn]] void FailFile(const fs::path& target, int error, const std::string& doing) {
+  Fail("cannot save " + Quoted(target.string()) + ": " + SystemErrorWords(error) + " (while " +
+       doing + ")");
 }
 
 }  // namespace
 
-void AddFormatsToSylkFile(const Reference<css::lang::XComponent>& document, const fs::path& path) {
-  SylkCellFormats formats = FirstSheetFormats(document);
-  if (formats.Codes().empty()) return;
+void AddFormatsToSylkFile(const Reference<css::lang::XComponent>& document, const fs::path& file,
+                          const fs::path& target) {
+  const FirstSheet first = FindFirstSheet(document);
+  const SylkCellFormats formats = FirstSheetFormats(document, first);
+  const SylkCellNumbers numbers = FirstSheetNumbers(first);
+  if (formats.Codes().empty() && numbers.Empty()) return;
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) FailFile(path, "reading the written file back");
-  std::string sylk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-
-  // Written beside the file and renamed over it, so that the file is never half written.
-  fs::path partial = path;
-  partial += ".partial";
+  std::string sylk;
   {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << AddSylkFormats(sylk, formats);
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      FailFile(path, "writing its number formats");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) FailFile(target, errno, "reading the office's SYLK file back");
+    sylk.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) FailFile(target, errno, "reading the office's SYLK file back");
+  }
+  sylk = AddSylkFormats(sylk, formats, numbers);
+
+  // Written over the office's file in place: it is the temporary file that replaces the
+  // output only when it is complete (see SaveDocument), so a failure here leaves the output
+  // as it was.
+  const int fd = open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) FailFile(target, errno, "adding its number formats");
+  std::size_t written = 0;
+  while (written < sylk.size()) {
+    const ssize_t n = write(fd, sylk.data() + written, sylk.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      close(fd);
+      FailFile(target, error, "adding its number formats");
     }
+    written += static_cast<std::size_t>(n);
   }
-  std::error_code error;
-  fs::rename(partial, path, error);
-  if (error) {
-    fs::remove(partial, error);
-    Fail("cannot save " + Quoted(path.string()) + ": replacing it failed (" + error.message() +
-         ")");
-  }
+  if (close(fd) != 0) FailFile(target, errno, "adding its number formats");
 }
 
 }  // namespace tavlon::libreoffice

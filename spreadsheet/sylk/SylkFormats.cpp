@@ -1,6 +1,11 @@
 #include "spreadsheet/sylk/SylkFormats.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace tavlon::sylk {
 namespace {
@@ -47,7 +52,68 @@ void ReadCellPosition(std::string_view record, Position& at) {
   }
 }
 
+// Where the number of a C record's value (its K field) lies: the offset and length of the
+// text after "K"; nullopt when the record has no value before its expression, or a text
+// (which starts with a double quote). As in ReadCellPosition, no field after K or E is
+// split at ";".
+std::optional<std::pair<std::size_t, std::size_t>> NumberOfRecord(std::string_view record) {
+  std::size_t start = 2;  // past "C;"
+  while (start < record.size()) {
+    std::size_t end = record.find(';', start);
+    if (end == std::string_view::npos) end = record.size();
+    std::string_view field = record.substr(start, end - start);
+    if (field.empty() || field.front() == 'E') return std::nullopt;
+    if (field.front() == 'K') {
+      if (field.size() < 2 || field[1] == '"') return std::nullopt;
+      return std::pair{start + 1, field.size() - 1};
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Whether `written`, a number as the office's SYLK writer wrote it (15 significant digits),
+// is `exact` so cut: the test that the record and the number belong to the same cell.
+bool WrittenAsCutFrom(std::string_view written, double exact) {
+  double value = 0;
+  const char* end = written.data() + written.size();
+  auto [next, error] = std::from_chars(written.data(), end, value);
+  if (error != std::errc() || next != end) return false;
+  return std::abs(value - exact) <= std::abs(exact) * 1e-14;
+}
+
 }  // namespace
+
+void SylkCellNumbers::Add(std::int32_t row, std::int32_t column, double value) {
+  if (!cells_.empty() && std::tie(row, column) <= std::tie(cells_.back().row, cells_.back().column)) {
+    sorted_ = false;
+  }
+  cells_.push_back({row, column, value});
+}
+
+std::optional<double> SylkCellNumbers::At(std::int32_t row, std::int32_t column) const {
+  const auto before = [](const Cell& a, const Cell& b) {
+    return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+  };
+  if (!sorted_) {
+    // Stable: of the numbers given to one cell, the last stays last.
+    std::stable_sort(cells_.begin(), cells_.end(), before);
+    sorted_ = true;
+  }
+  auto after = std::upper_bound(cells_.begin(), cells_.end(), Cell{row, column, 0}, before);
+  if (after == cells_.begin()) return std::nullopt;
+  const Cell& found = *std::prev(after);
+  if (found.row != row || found.column != column) return std::nullopt;
+  return found.value;
+}
+
+std::string ExactNumberText(double value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, error == std::errc() ? end : buffer);
+  std::replace(text.begin(), text.end(), 'e', 'E');
+  return text;
+}
 
 void SylkCellFormats::Add(std::int32_t firstRow, std::int32_t firstColumn, std::int32_t lastRow,
                           std::int32_t lastColumn, const std::string& code) {
@@ -70,7 +136,8 @@ std::optional<std::size_t> SylkCellFormats::At(std::int32_t row, std::int32_t co
   return std::nullopt;
 }
 
-std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats) {
+std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats,
+                           const SylkCellNumbers& numbers) {
   std::string out;
   out.reserve(sylk.size() + sylk.size() / 4);
   Position at;
@@ -84,6 +151,8 @@ std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats
     std::string_view newline = line.substr(record.size());
     if (newline.empty()) newline = "\n";
 
+    std::optional<std::pair<std::size_t, std::size_t>> number;
+    std::optional<double> exact;
     if (record.rfind("C;", 0) == 0) {
       ReadCellPosition(record, at);
       if (auto code = formats.At(at.row, at.column)) {
@@ -91,8 +160,18 @@ std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats
                std::to_string(at.row);
         out += newline;
       }
+      if (!numbers.Empty()) {
+        number = NumberOfRecord(record);
+        if (number) exact = numbers.At(at.row, at.column);
+      }
     }
-    out += line;
+    if (exact && WrittenAsCutFrom(record.substr(number->first, number->second), *exact)) {
+      out += line.substr(0, number->first);
+      out += ExactNumberText(*exact);
+      out += line.substr(number->first + number->second);
+    } else {
+      out += line;
+    }
     if (!codesWritten && record.rfind("ID;", 0) == 0) {
       if (line.size() == record.size()) out += newline;
       for (const std::string& code : formats.Codes()) {

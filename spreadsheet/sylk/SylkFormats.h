@@ -34,11 +34,43 @@ class SylkCellFormats {
   std::unordered_map<std::int32_t, std::vector<ColumnSpan>> rows_;
 };
 
+// The numbers of one sheet's cells by 1-based row and column, as the sheet holds them.
+class SylkCellNumbers {
+ public:
+  // Gives the cell at `row`, `column` the number `value`; cells may come in any order.
+  void Add(std::int32_t row, std::int32_t column, double value);
+
+  // The cell's number; nullopt for a cell that was given none.
+  std::optional<double> At(std::int32_t row, std::int32_t column) const;
+  bool Empty() const { return cells_.empty(); }
+
+ private:
+  struct Cell {
+    std::int32_t row;
+    std::int32_t column;
+    double value;
+  };
+
+  // Kept in row, then column order; sorted on the first look-up after an Add out of order.
+  mutable std::vector<Cell> cells_;
+  mutable bool sorted_ = true;
+};
+
+// `value` written with as many significant digits as it takes to read back as the same
+// double, and no more (17 at most): the shortest such text, its exponent, if any, after an
+// upper-case "E" ("9007199254740992", "0.1", "1E-300", "-0.5").
+std::string ExactNumberText(double value);
+
 // LibreOffice's SYLK writer keeps every value but no number format, so a date would come
-// back as a bare serial number and a currency as a plain number. Returns `sylk` (as that
-// writer makes it: an ID record, then C records that name their column and row) with the
-// formats added: a P record per code after the ID record, and before each C record of a
-// cell that has a format an F record that points at its code.
-std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats);
+// back as a bare serial number and a currency as a plain number; and it writes a number
+// with 15 significant digits, so that 9007199254740992 comes back as 9007199254740990.
+// Returns `sylk` (as that writer makes it: an ID record, then C records that name their
+// column and row) with the formats added: a P record per code after the ID record, and
+// before each C record of a cell that has a format an F record that points at its code.
+// The number of a C record whose cell has one in `numbers` is written again exactly (see
+// ExactNumberText), provided the record's own number is that one cut to 15 digits; texts,
+// errors and records of cells without a number stay as they are.
+std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats,
+                           const SylkCellNumbers& numbers = {});
 
 }  // namespace tavlon::sylk

@@ -52,6 +52,7 @@ struct ExecPlan {
     if (gate) {
       strings.push_back("TAVLON_TEST_GATE=" + gate->folder);
       strings.push_back("TAVLON_TEST_GATE_OPEN=" + std::to_string(gate->open));
+      if (gate->atSave) strings.push_back("TAVLON_TEST_GATE_SAVE=1");
     }
     for (std::size_t i = 0; i < strings.size(); ++i) {
       (i < argc ? argv : envp).push_back(strings[i].data());

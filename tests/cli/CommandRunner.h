@@ -17,12 +17,14 @@ struct CommandEnd {
   int signal = 0;         // when a signal ended it
 };
 
-// A run held at its n-th Workbooks.Open (counted from 1) until the test creates the file
-// "release" in `folder`; the command creates "held" there when it gets there. See
-// tests/support/RunGate.h.
+// A run held at its n-th Workbooks.Open (counted from 1), or with `atSave` at its save
+// instead (the output complete in its temporary file, about to replace the output file),
+// until the test creates the file "release" in `folder`; the command creates "held" there
+// when it gets there. See tests/support/RunGate.h.
 struct HeldOpen {
   std::string folder;
   int open = 1;
+  bool atSave = false;
 };
 
 // Runs the built tavlon-merge as a child process with a private TMPDIR, so that the
@@ -56,6 +58,7 @@ class Command {
   // Waits for the end, reading all output; kills the child after `timeout`.
   CommandEnd Wait(std::chrono::milliseconds timeout = std::chrono::minutes(5));
 
+  pid_t Pid() const { return pid_; }
   const std::string& Stdout() const { return out_; }
   // Standard error, or everything the terminal showed.
   const std::string& Stderr() const { return err_; }

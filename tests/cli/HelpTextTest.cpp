@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "cli/HelpText.h"
 
 namespace tavlon::cli {
@@ -18,6 +21,14 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
     EXPECT_NE(english.find(item), std::string::npos) << "English lacks " << item;
     EXPECT_NE(japaneseHalf.find(item), std::string::npos) << "Japanese lacks " << item;
   }
+  // The rule that keeps the old output when a save fails or is interrupted.
+  std::string englishLine = english;
+  std::replace(englishLine.begin(), englishLine.end(), '\n', ' ');
+  EXPECT_NE(englishLine.find("The output is written to a temporary file beside it and replaces "
+                             "the old file only when complete; on failure or interruption the "
+                             "old file stays as it was."),
+            std::string::npos);
+  EXPECT_NE(japaneseHalf.find("一時ファイル"), std::string::npos);
 }
 
 }  // namespace

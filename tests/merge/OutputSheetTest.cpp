@@ -161,5 +161,89 @@ TEST(OutputSheet, KeepingGoingLeavesTheWorkbookOutAndSavesTheRest) {
   }
 }
 
+TEST(OutputSheet, TextsAreMeasuredInUtf16UnitsAndCellsNamedInA1Style) {
+  EXPECT_EQ(TextLength(""), 0);
+  EXPECT_EQ(TextLength("abc"), 3);
+  EXPECT_EQ(TextLength("名簿"), 2);
+  EXPECT_EQ(TextLength("\xF0\x9F\x98\x80x"), 3);  // U+1F600 takes two units
+  EXPECT_EQ(CellAddress(2, 2), "B2");
+  EXPECT_EQ(CellAddress(1, 26), "Z1");
+  EXPECT_EQ(CellAddress(7, 27), "AA7");
+  EXPECT_EQ(CellAddress(1'048'576, 16'384), "XFD1048576");
+}
+
+// A text longer than an XLS cell holds: refused before it is written when the format is
+// known, and at the save when the dialog names .xls only then (in the window). A text that
+// fits, and any text in the other formats, is copied whole.
+TEST(OutputSheet, ATextLongerThanTheFormatKeepsIsRefusedNamingTheWorkbookSheetAndCell) {
+  const std::string longText(32'768, 'x');
+  const std::string message =
+      ": sheet \"Notes\": cell C2 holds a text of 32,768 characters, and an XLS file keeps "
+      "at most 32,767 characters of a cell";
+  {
+    SCOPED_TRACE("XLS chosen before the run");
+    MergeHarness h;
+    h.AddListedBook("a.xls").AddSheet("Notes").Set(1, 1, 1).Set(2, 3, longText);
+    h.host.SetOutputFormatIndex(2);
+    try {
+      h.Engine().CallExcel();
+      ADD_FAILURE() << "the run went through";
+    } catch (const OutputTextTooLong& error) {
+      EXPECT_EQ(std::string(error.what()), h.ListedPath("a.xls") + message);
+    }
+    EXPECT_TRUE(h.excel.Saves().empty());
+    EXPECT_TRUE(h.Output().Value(2, 5).IsEmpty());
+  }
+  {
+    SCOPED_TRACE("XLS named in the save dialog");
+    MergeHarness h;
+    h.AddListedBook("a.xls").AddSheet("Notes").Set(1, 1, 1).Set(2, 3, longText);
+    h.folder.MakeFile("tavlon.slk");
+    h.dialogs.ConfirmWith(h.ListedPath("out.xls"));
+    try {
+      h.Engine().CallExcel();
+      ADD_FAILURE() << "the run went through";
+    } catch (const OutputTextTooLong& error) {
+      EXPECT_EQ(std::string(error.what()), h.ListedPath("a.xls") + message);
+    }
+    EXPECT_EQ(h.dialogs.SaveDialogsShown().size(), 1u);
+    EXPECT_TRUE(h.excel.Saves().empty());
+  }
+  for (const int format : {0, 1}) {
+    SCOPED_TRACE(format);
+    MergeHarness h;
+    h.AddListedBook("a.xls").AddSheet("Notes").Set(1, 1, 1).Set(2, 3, longText);
+    h.host.SetOutputFormatIndex(format);
+    h.Engine().CallExcel();
+    EXPECT_EQ(h.excel.Saves().size(), 1u);
+  }
+  {
+    SCOPED_TRACE("32,767 characters in XLS");
+    MergeHarness h;
+    h.AddListedBook("a.xls").AddSheet("Notes").Set(1, 1, std::string(32'767, 'y'));
+    h.host.SetOutputFormatIndex(2);
+    h.Engine().CallExcel();
+    EXPECT_EQ(h.excel.Saves().size(), 1u);
+  }
+}
+
+// The office cuts a longer text of an .xlsx file as it reads it: a text of exactly that
+// length there is named in a warning, and copied.
+TEST(OutputSheet, ATextTheOfficeMayHaveCutOnReadingIsWarnedOf) {
+  MergeHarness h;
+  h.AddListedBook("a.xlsx").AddSheet("Notes").Set(3, 2, std::string(32'767, 'x'));
+  h.AddListedBook("b.ods").AddSheet("Other").Set(1, 1, std::string(32'767, 'x'));
+  std::vector<std::string> warnings;
+  MergeOptions options;
+  options.OnWarning = [&warnings](const std::string& message) { warnings.push_back(message); };
+  h.Engine(std::move(options)).CallExcel();
+  EXPECT_EQ(warnings, std::vector<std::string>{
+                          h.ListedPath("a.xlsx") +
+                          ": sheet \"Notes\": cell B3 holds a text of 32,767 characters, the "
+                          "most that LibreOffice reads from a cell of an .xlsx file (and all that "
+                          "Excel holds); if the file holds more there, the rest was cut off"});
+  EXPECT_EQ(h.excel.Saves().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tavlon::merge::testing

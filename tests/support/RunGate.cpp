@@ -7,9 +7,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "merge/automation/AsciiCase.h"
+#include "spreadsheet/output/TemporaryOutput.h"
 #include "tests/support/InterceptingServer.h"
 
 namespace tavlon::testsupport {
@@ -18,10 +20,21 @@ void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::st
                                    std::function<void()> pump) {
   const char* folder = std::getenv("TAVLON_TEST_GATE");
   if (folder == nullptr) return;
+  const std::filesystem::path gate(folder);
+  const char* save = std::getenv("TAVLON_TEST_GATE_SAVE");
+  if (save != nullptr && std::string_view(save) == "1") {
+    output::SetBeforeReplaceHook([gate, pump](const std::filesystem::path&) {
+      std::ofstream(gate / "held").close();
+      while (!std::filesystem::exists(gate / "release")) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    return;
+  }
   const char* which = std::getenv("TAVLON_TEST_GATE_OPEN");
   const int heldOpen = which != nullptr ? std::stoi(which) : 1;
 
-  const std::filesystem::path gate(folder);
   auto opens = std::make_shared<int>(0);
   auto hook = [gate, heldOpen, opens, pump = std::move(pump)](
                   const InterceptedCall& call,

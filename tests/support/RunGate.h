@@ -13,11 +13,14 @@ namespace tavlon::testsupport {
 //
 //   TAVLON_TEST_GATE       a folder the test made; no gate when unset
 //   TAVLON_TEST_GATE_OPEN  which Workbooks.Open call to hold, counted from 1 (default 1)
+//   TAVLON_TEST_GATE_SAVE  "1": hold no Open call, but the save, once the output is
+//                          complete in its temporary file and before it replaces the
+//                          output file (output::SetBeforeReplaceHook)
 //
-// When the run makes that call, the gate creates the file "held" in the folder and waits,
-// before the call reaches the server, until the test creates "release" there. While it
-// waits it calls `pump` every few milliseconds, so that a program can keep handling its
-// events (a window its close requests, say).
+// When the run gets there, the gate creates the file "held" in the folder and waits,
+// before the call reaches the server (or the file its place), until the test creates
+// "release" there. While it waits it calls `pump` every few milliseconds, so that a program
+// can keep handling its events (a window its close requests, say).
 //
 // Wraps the server registered under `name` in `registry` (see Intercept).
 void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::string_view name,
