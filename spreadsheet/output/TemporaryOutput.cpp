@@ -2,22 +2,23 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "spreadsheet/libreoffice/process/FolderTreeRemoval.h"
+
 namespace tavlon::output {
 namespace {
 
 namespace fs = std::filesystem;
+using libreoffice::RemoveFolderTree;
 
 // The folders that RemoveTemporaryOutputs removes, kept where a signal handler can read
 // them: a slot's path is written before it is marked in use, and unmarked only after the
@@ -49,63 +50,6 @@ std::function<void(const fs::path&)>& BeforeReplaceHook() {
 }
 
 // Only async-signal-safe calls from here to the end of the namespace.
-
-// The fixed head of a record of getdents64; the name follows the type byte.
-struct DirentHead {
-  std::uint64_t ino;
-  std::int64_t off;
-  std::uint16_t reclen;
-  std::uint8_t type;
-};
-constexpr std::size_t kNameOffset = offsetof(DirentHead, type) + 1;
-
-bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Empties the folder open as `dirFd`. Deleting while reading a folder may skip entries, so
-// passes repeat until one removes nothing.
-void RemoveContent(int dirFd, int depth) {
-  alignas(8) char buffer[4096];
-  for (bool removed = true; removed;) {
-    removed = false;
-    lseek(dirFd, 0, SEEK_SET);
-    long n;
-    while ((n = syscall(SYS_getdents64, dirFd, buffer, sizeof buffer)) > 0) {
-      for (long offset = 0; offset < n;) {
-        DirentHead head;
-        std::memcpy(&head, buffer + offset, sizeof head);
-        const char* name = buffer + offset + kNameOffset;
-        offset += head.reclen;
-        if (IsDotEntry(name)) continue;
-        if (unlinkat(dirFd, name, 0) == 0) {
-          removed = true;
-          continue;
-        }
-        if (errno != EISDIR || depth > 16) continue;
-        const int sub = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub >= 0) {
-          RemoveContent(sub, depth + 1);
-          close(sub);
-        }
-        if (unlinkat(dirFd, name, AT_REMOVEDIR) == 0) removed = true;
-      }
-    }
-  }
-}
-
-// Removes the folder at `path` with all in it. A writer may add a file between the last
-// pass and the removal of the folder itself: the passes are made again until the folder is
-// gone, and once it is, nothing can be added to it.
-void RemoveFolderTree(const char* path) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    RemoveContent(fd, 0);
-    close(fd);
-    if (rmdir(path) == 0 || errno == ENOENT) return;
-  }
-}
 
 void OnEndingSignal(int signal) {
   const int savedErrno = errno;
