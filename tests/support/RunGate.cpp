@@ -15,6 +15,19 @@
 #include "tests/support/InterceptingServer.h"
 
 namespace tavlon::testsupport {
+namespace {
+
+// Says the run is held (the file "held" in `gate`) and keeps it there, pumping its events,
+// until the test makes the file "release": a poll for the test's word, never a verdict.
+void HoldUntilReleased(const std::filesystem::path& gate, const std::function<void()>& pump) {
+  std::ofstream(gate / "held").close();
+  while (!std::filesystem::exists(gate / "release")) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
 
 void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::string_view name,
                                    std::function<void()> pump) {
@@ -23,13 +36,8 @@ void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::st
   const std::filesystem::path gate(folder);
   const char* save = std::getenv("TAVLON_TEST_GATE_SAVE");
   if (save != nullptr && std::string_view(save) == "1") {
-    output::SetBeforeReplaceHook([gate, pump](const std::filesystem::path&) {
-      std::ofstream(gate / "held").close();
-      while (!std::filesystem::exists(gate / "release")) {
-        pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    });
+    output::SetBeforeReplaceHook(
+        [gate, pump](const std::filesystem::path&) { HoldUntilReleased(gate, pump); });
     return;
   }
   const char* which = std::getenv("TAVLON_TEST_GATE_OPEN");
@@ -41,11 +49,7 @@ void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::st
                   const std::function<automation::Variant()>& proceed) {
     if (call.kind == automation::InvokeKind::Method &&
         automation::EqualsIgnoringAsciiCase(call.member, "Open") && ++*opens == heldOpen) {
-      std::ofstream(gate / "held").close();
-      while (!std::filesystem::exists(gate / "release")) {
-        pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+      HoldUntilReleased(gate, pump);
     }
     return proceed();
   };
