@@ -8,14 +8,12 @@
 
 #include "tests/cli/CommandFixture.h"
 #include "tests/cli/CommandRunner.h"
-#include "tests/support/TempFolder.h"
 
 namespace tavlon::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testsupport::TempFolder;
 
 int LineCount(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -32,30 +30,15 @@ void WriteSylk(const fs::path& path, int rows, int columns) {
   file << "E\n";
 }
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public CommandFixture {
  protected:
-  CommandTest() {
-    fs::create_directory(Tmp());
-    fs::create_directory(In());
-  }
-
-  // Every run must leave no office and nothing in its TMPDIR.
-  void TearDown() override { EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s), ""); }
-
-  fs::path Tmp() const { return temp_.Path() / "tmp"; }
-  fs::path In() const { return temp_.Path() / "in"; }
+  CommandTest() : CommandFixture("tavlon-cli") {}
 
   void CopyExamples() const {
     for (const char* name : {"売上.xls", "名簿.xlsx", "在庫.ods"}) {
       fs::copy_file(fs::path(TAVLON_EXAMPLES_DIR) / name, In() / name);
     }
   }
-
-  CommandResult Run(const std::vector<std::string>& arguments) const {
-    return RunCommand(arguments, Tmp().string());
-  }
-
-  TempFolder temp_{"tavlon-cli"};
 };
 
 TEST_F(CommandTest, MergesAFolderToCsvLeavingOutTheSkippedRows) {

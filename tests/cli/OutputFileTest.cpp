@@ -23,29 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/cli/CommandFixture.h"
 #include "tests/cli/CommandRunner.h"
-#include "tests/support/TempFolder.h"
 
 namespace tavlon::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testsupport::TempFolder;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Runs a Python 3 script with the system's interpreter (which has openpyxl) in `folder`;
 // fails the test when it fails.
@@ -63,12 +48,14 @@ void RunPython(const fs::path& folder, const std::string& script) {
 void WriteOdsWithText(const fs::path& folder, const std::string& name, const std::string& sheet,
                       int length) {
   RunPython(folder, R"(import zipfile
-text = "x" * )" + std::to_string(length - 3) + R"( + "end"
+text = "x" * )" + std::to_string(length - 3) +
+                        R"( + "end"
 content = ('<?xml version="1.0" encoding="UTF-8"?>'
   '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
   ' xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"'
   ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">'
-  '<office:body><office:spreadsheet><table:table table:name=")" + sheet + R"(">'
+  '<office:body><office:spreadsheet><table:table table:name=")" +
+                        sheet + R"(">'
   '<table:table-row><table:table-cell office:value-type="string"><text:p>short</text:p>'
   '</table:table-cell></table:table-row>'
   '<table:table-row><table:table-cell/><table:table-cell office:value-type="string"><text:p>'
@@ -80,7 +67,8 @@ manifest = ('<?xml version="1.0" encoding="UTF-8"?>'
   ' manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
   '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
   '</manifest:manifest>')
-with zipfile.ZipFile(")" + name + R"(.ods", "w") as z:
+with zipfile.ZipFile(")" +
+                        name + R"(.ods", "w") as z:
     z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.spreadsheet")
     z.writestr("META-INF/manifest.xml", manifest, compress_type=zipfile.ZIP_DEFLATED)
     z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
@@ -196,25 +184,9 @@ constexpr std::size_t kPage = 4096;
 
 std::size_t WholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public CommandFixture {
  protected:
-  OutputFileTest() {
-    fs::create_directory(Tmp());
-    fs::create_directory(In());
-  }
-
-  // Every run must leave no office and nothing in its TMPDIR.
-  void TearDown() override { EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s), ""); }
-
-  fs::path Tmp() const { return temp_.Path() / "tmp"; }
-  fs::path In() const { return temp_.Path() / "in"; }
-  std::string In(const std::string& name) const { return (In() / name).string(); }
-
-  CommandResult Run(const std::vector<std::string>& arguments) const {
-    return RunCommand(arguments, Tmp().string());
-  }
-
-  TempFolder temp_{"tavlon-output"};
+  OutputFileTest() : CommandFixture("tavlon-output") {}
 };
 
 // The office's SYLK writer keeps 15 significant digits; every number must come back as the
@@ -237,7 +209,8 @@ TEST_F(OutputFileTest, ASylkOutputKeepsEveryDigitOfItsNumbers) {
   std::string values;
   for (const auto& [python, value] : kNumbers) values += std::string(python) + ", ";
   RunPython(In(), R"(import xlwt
-values = [)" + values + R"(]
+values = [)" + values +
+                      R"(]
 book = xlwt.Workbook()
 sheet = book.add_sheet("Numbers")
 for row, value in enumerate(values):
@@ -305,10 +278,9 @@ TEST_F(OutputFileTest, KeepGoingLeavesOutAWorkbookWithATextTooLongForXls) {
                             ": sheet \"Data\": cell B2 holds a text of 32,768 characters, and an "
                             "XLS file keeps at most 32,767 characters of a cell";
   EXPECT_EQ(Lines(result.err),
-            (std::vector<std::string>{"tavlon-merge: left out: " + named,
-                                      "tavlon-merge: saved " + xls.string(),
-                                      "tavlon-merge: 1 of 2 workbooks were left out:",
-                                      "  " + named}));
+            (std::vector<std::string>{
+                "tavlon-merge: left out: " + named, "tavlon-merge: saved " + xls.string(),
+                "tavlon-merge: 1 of 2 workbooks were left out:", "  " + named}));
   ASSERT_TRUE(fs::exists(xls));
 
   // Read back as CSV: the text that fits is whole, and nothing of the other workbook.
@@ -393,7 +365,8 @@ TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
 
     const CommandResult result = Run({"--output", output.string(), In("amounts.xls")});
     EXPECT_EQ(result.end.exitCode, 1) << result.err;
-    EXPECT_EQ(result.err, "tavlon-merge: cannot save \"" + output.string() + "\": " + c.cause + "\n");
+    EXPECT_EQ(result.err,
+              "tavlon-merge: cannot save \"" + output.string() + "\": " + c.cause + "\n");
     const std::string kept = ReadFile(output);
     EXPECT_TRUE(kept == "last week's") << kept.substr(0, 200);
     EXPECT_EQ(Entries(folder), std::vector<std::string>{c.output});

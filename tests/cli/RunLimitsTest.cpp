@@ -21,14 +21,12 @@
 #include "tests/cli/CommandFixture.h"
 #include "tests/cli/CommandRunner.h"
 #include "tests/support/OfficeFinder.h"
-#include "tests/support/TempFolder.h"
 
 namespace tavlon::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testsupport::TempFolder;
 
 // A SYLK workbook holding the number `row * 100 + column` in each of `cells` (row, column):
 // a sheet reaching row 1,048,576 or column 16,384 in a few bytes.
@@ -77,26 +75,9 @@ class UnwritableFolder {
   bool immutable_ = false;
 };
 
-class RunLimitsTest : public ::testing::Test {
+class RunLimitsTest : public CommandFixture {
  protected:
-  RunLimitsTest() {
-    fs::create_directory(Tmp());
-    fs::create_directory(In());
-  }
-
-  // Every run must leave no office and nothing in its TMPDIR.
-  void TearDown() override { EXPECT_EQ(LeftoversAfter(Tmp().string(), 30s), ""); }
-
-  fs::path Tmp() const { return temp_.Path() / "tmp"; }
-  fs::path In() const { return temp_.Path() / "in"; }
-  std::string In(const std::string& name) const { return (In() / name).string(); }
-
-  CommandResult Run(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment = {}) const {
-    return RunCommand(arguments, Tmp().string(), environment);
-  }
-
-  TempFolder temp_{"tavlon-limits"};
+  RunLimitsTest() : CommandFixture("tavlon-limits") {}
 };
 
 // small.slk has one row; the second workbook cannot fit after it.
