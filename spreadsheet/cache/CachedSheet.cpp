@@ -66,6 +66,7 @@ class CachedSheet : public SheetStore {
 
   void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
     Load();
+    ++writes_;
     if (source_->FormatMayChange(content)) {
       // The cell's format is sent again after the content, so that it stays as it was.
       std::int32_t key = FormatKey(row, column);
@@ -87,11 +88,14 @@ class CachedSheet : public SheetStore {
 
   void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
     Load();
+    ++writes_;
     Cell& cell = At(row, column);
     cell.format = key;
     cell.formatDirty = true;
     MarkDirty(row);
   }
+
+  std::uint64_t WriteCount() const override { return writes_; }
 
   void Flush() override {
     if (dirtyRows_.empty()) return;
@@ -143,6 +147,7 @@ class CachedSheet : public SheetStore {
   bool loaded_ = false;
   std::vector<Row> rows_;
   std::vector<std::int32_t> dirtyRows_;
+  std::uint64_t writes_ = 0;
   std::optional<CellArea> area_;
   bool areaStale_ = false;
   // The formats of the sheet's cells as the source groups them, and for each column the

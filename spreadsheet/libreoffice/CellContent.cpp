@@ -20,20 +20,16 @@ using css::uno::UNO_QUERY_THROW;
 struct ErrorName {
   std::uint16_t office;  // css::sheet::FormulaError
   std::int32_t excel;    // Excel's error number (cellerror)
-  const char* formula;
 };
 
-// The office's Excel 97 filter writes a formula of an error constant as #N/A. Where a
-// plain calculation gives the error in both the office and Excel, that formula is used
-// instead, so that the error survives an .xls file; the others stay constants.
 constexpr std::array<ErrorName, 7> kErrors = {{
-    {521, spreadsheet::cellerror::kNull, "=#NULL!"},
-    {532, spreadsheet::cellerror::kDiv0, "=1/0"},
-    {519, spreadsheet::cellerror::kValue, "=\"a\"+1"},
-    {524, spreadsheet::cellerror::kRef, "=#REF!"},
-    {525, spreadsheet::cellerror::kName, "=#NAME?"},
-    {503, spreadsheet::cellerror::kNum, "=10^400"},
-    {32767, spreadsheet::cellerror::kNA, "=NA()"},
+    {521, spreadsheet::cellerror::kNull},
+    {532, spreadsheet::cellerror::kDiv0},
+    {519, spreadsheet::cellerror::kValue},
+    {524, spreadsheet::cellerror::kRef},
+    {525, spreadsheet::cellerror::kName},
+    {503, spreadsheet::cellerror::kNum},
+    {32767, spreadsheet::cellerror::kNA},
 }};
 
 }  // namespace
@@ -51,11 +47,9 @@ bool OfficeMayReformat(const CellContent& content) {
 }
 
 rtl::OUString ErrorFormula(automation::ErrorCode error) {
-  for (const ErrorName& name : kErrors) {
-    if (spreadsheet::CellError(name.excel) == error)
-      return rtl::OUString::createFromAscii(name.formula);
-  }
-  return "=#VALUE!";
+  const std::string_view formula = spreadsheet::ErrorFormula(error);
+  return rtl::OUString(formula.data(), static_cast<sal_Int32>(formula.size()),
+                       RTL_TEXTENCODING_ASCII_US);
 }
 
 std::optional<CellArea> QueryContentArea(const Reference<css::sheet::XCellRangesQuery>& range) {

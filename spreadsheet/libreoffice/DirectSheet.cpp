@@ -40,6 +40,7 @@ class DirectSheet : public spreadsheet::SheetStore {
   }
 
   void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
+    ++writes_;
     if (!OfficeMayReformat(content)) return Write(row, column, content);
     std::int32_t key = FormatKey(row, column);
     Write(row, column, content);
@@ -47,12 +48,14 @@ class DirectSheet : public spreadsheet::SheetStore {
   }
 
   void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
+    ++writes_;
     Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
                                              UNO_QUERY_THROW);
     cell->setPropertyValue("NumberFormat", css::uno::Any(key));
   }
 
   void Flush() override {}
+  std::uint64_t WriteCount() const override { return writes_; }
 
  private:
   void Write(std::int32_t row, std::int32_t column, const CellContent& content) {
@@ -81,6 +84,7 @@ class DirectSheet : public spreadsheet::SheetStore {
   }
 
   Reference<css::sheet::XSpreadsheet> sheet_;
+  std::uint64_t writes_ = 0;
 };
 
 }  // namespace

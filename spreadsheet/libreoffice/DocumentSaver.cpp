@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <unistd.h>
@@ -48,7 +49,7 @@ std::string WithThousands(std::int64_t number) {
   return grouped;
 }
 
-void CheckTarget(const fs::path& path) {
+void CheckTarget(const fs::path& path, OutputWriter writer) {
   std::error_code error;
   if (fs::is_directory(path, error)) {
     Fail("cannot save " + Quoted(path.string()) + ": it is a folder");
@@ -68,10 +69,10 @@ void CheckTarget(const fs::path& path) {
   }
   // The office holds ".~lock.NAME#" beside the file it writes, and words a name too long
   // for that as a refused access: the name is measured here instead.
+  if (writer != OutputWriter::Office) return;
   const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
   const std::size_t nameBytes = path.filename().string().size();
-  if (nameMax > kLockFileBytes &&
-      nameBytes > static_cast<std::size_t>(nameMax - kLockFileBytes)) {
+  if (nameMax > kLockFileBytes && nameBytes > static_cast<std::size_t>(nameMax - kLockFileBytes)) {
     Fail("cannot save " + Quoted(path.string()) + ": " + SystemErrorWords(ENAMETOOLONG) + " (" +
          std::to_string(nameBytes) + " bytes, and at most " +
          std::to_string(nameMax - kLockFileBytes) + " fit in its folder with the " +
@@ -112,6 +113,34 @@ void CheckExcel97Limits(const Reference<css::lang::XComponent>& document, const 
 
 }  // namespace
 
+void FailSaving(const fs::path& target, int error, const std::string& doing) {
+  Fail("cannot save " + Quoted(target.string()) + ": " + SystemErrorWords(error) + " (while " +
+       doing + ")");
+}
+
+void SaveOutputFile(
+    const std::string& path, OutputWriter writer,
+    const std::function<void(const fs::path& file, const fs::path& target)>& write) {
+  fs::path target = fs::absolute(fs::path(path));
+  CheckTarget(target, writer);
+  // The file is written into a temporary folder beside the output, and replaces the output
+  // only once it is complete: a failure or a signal before that leaves the old file as it
+  // was.
+  std::optional<output::TemporaryOutput> temporary;
+  try {
+    temporary.emplace(target);
+  } catch (const fs::filesystem_error& error) {
+    FailSaving(target, error.code().value(),
+               "making a temporary folder in " + Quoted(target.parent_path().string()));
+  }
+  write(temporary->File(), target);
+  try {
+    temporary->Replace();
+  } catch (const fs::filesystem_error& error) {
+    FailSaving(target, error.code().value(), "putting the written file in its place");
+  }
+}
+
 void SaveDocument(const Reference<css::lang::XComponent>& document, const std::string& path,
                   std::int32_t formatCode) {
   const char* filter = nullptr;
@@ -126,13 +155,8 @@ void SaveDocument(const Reference<css::lang::XComponent>& document, const std::s
       filter = "MS Excel 97";
       break;
     default:
-      Fail("cannot save " + Quoted(path) + ": the file format " + std::to_string(formatCode) +
-           " is not supported (2 SYLK, 6 CSV, -4143 Excel workbook)");
+      FailUnknownFormat(path, formatCode);
   }
-  fs::path target = fs::absolute(fs::path(path));
-  CheckTarget(target);
-  if (formatCode == kFormatExcel97) CheckExcel97Limits(document, target);
-
   std::vector<css::beans::PropertyValue> properties = {
       Property("FilterName", css::uno::Any(rtl::OUString::createFromAscii(filter))),
       Property("Overwrite", css::uno::Any(true)),
@@ -143,32 +167,24 @@ void SaveDocument(const Reference<css::lang::XComponent>& document, const std::s
     properties.push_back(
         Property("FilterOptions", css::uno::Any(rtl::OUString("44,34,76,1,,0,false,true,true"))));
   }
-  // The office writes a temporary file beside the output, which replaces the output only
-  // once it is complete: a failure or a signal before that leaves the old file as it was.
-  std::optional<output::TemporaryOutput> temporary;
-  try {
-    temporary.emplace(target);
-  } catch (const fs::filesystem_error& error) {
-    Fail("cannot save " + Quoted(target.string()) + ": " +
-         SystemErrorWords(error.code().value()) + " (while making a temporary folder in " +
-         Quoted(target.parent_path().string()) + ")");
-  }
-  try {
-    Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
-        ->storeToURL(FileUrl(temporary->File().string()), Properties(properties));
-  } catch (const css::task::ErrorCodeIOException& error) {
-    FailWriting(target, OfficeIoErrorWords(error.ErrCode), error);
-  } catch (const css::io::IOException& error) {
-    const std::optional<std::int32_t> code = OfficeErrorCodeIn(ToUtf8(error.Message));
-    FailWriting(target, code ? OfficeIoErrorWords(*code) : std::string(), error);
-  }
-  if (formatCode == kFormatSylk) AddFormatsToSylkFile(document, temporary->File(), target);
-  try {
-    temporary->Replace();
-  } catch (const fs::filesystem_error& error) {
-    Fail("cannot save " + Quoted(target.string()) + ": " +
-         SystemErrorWords(error.code().value()) + " (while putting the written file in its place)");
-  }
+  SaveOutputFile(path, OutputWriter::Office, [&](const fs::path& file, const fs::path& target) {
+    if (formatCode == kFormatExcel97) CheckExcel97Limits(document, target);
+    try {
+      Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
+          ->storeToURL(FileUrl(file.string()), Properties(properties));
+    } catch (const css::task::ErrorCodeIOException& error) {
+      FailWriting(target, OfficeIoErrorWords(error.ErrCode), error);
+    } catch (const css::io::IOException& error) {
+      const std::optional<std::int32_t> code = OfficeErrorCodeIn(ToUtf8(error.Message));
+      FailWriting(target, code ? OfficeIoErrorWords(*code) : std::string(), error);
+    }
+    if (formatCode == kFormatSylk) AddFormatsToSylkFile(document, file, target);
+  });
+}
+
+void FailUnknownFormat(const std::string& path, std::int32_t formatCode) {
+  Fail("cannot save " + Quoted(path) + ": the file format " + std::to_string(formatCode) +
+       " is not supported (2 SYLK, 6 CSV, -4143 Excel workbook)");
 }
 
 }  // namespace tavlon::libreoffice

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include <com/sun/star/lang/XComponent.hpp>
@@ -23,5 +25,25 @@ inline constexpr std::int32_t kFormatExcel97 = -4143;
 // words, see IoErrors.h).
 void SaveDocument(const css::uno::Reference<css::lang::XComponent>& document,
                   const std::string& path, std::int32_t formatCode);
+
+// Who writes an output's bytes: the office (which keeps a lock file beside them) or this
+// process.
+enum class OutputWriter { Office, ThisProcess };
+
+// The frame of every save: checks `path` (as SaveDocument says), has `write` fill a
+// temporary file beside it (given the file and the absolute target, to name in messages),
+// and puts the complete file in the target's place. `write` throws EOleException to fail
+// the save; the temporary file is then removed and the target stays as it was.
+void SaveOutputFile(const std::string& path, OutputWriter writer,
+                    const std::function<void(const std::filesystem::path& file,
+                                             const std::filesystem::path& target)>& write);
+
+// Fails the save of `target` for the system's cause `error` (an errno value), met while
+// `doing` ("writing it"): "cannot save "T": no space left on the device (while writing it)".
+[[noreturn]] void FailSaving(const std::filesystem::path& target, int error,
+                             const std::string& doing);
+
+// Fails the save of `path` in a format code that no writer knows.
+[[noreturn]] void FailUnknownFormat(const std::string& path, std::int32_t formatCode);
 
 }  // namespace tavlon::libreoffice

@@ -17,7 +17,9 @@
 #include "spreadsheet/libreoffice/CellContent.h"
 #include "spreadsheet/libreoffice/DirectSheet.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
+#include "spreadsheet/libreoffice/EnglishFormatCodes.h"
 #include "spreadsheet/libreoffice/OfficeBulkCells.h"
+#include "spreadsheet/libreoffice/SylkSheetSaver.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::libreoffice {
@@ -136,7 +138,18 @@ void OfficeBook::Flush() {
   lockable->removeActionLock();
 }
 
+std::uint64_t OfficeBook::WriteCount() const {
+  std::uint64_t writes = 0;
+  for (const std::unique_ptr<OfficeSheet>& sheet : sheets_) {
+    if (sheet) writes += sheet->Cells().WriteCount();
+  }
+  return writes;
+}
+
 bool OfficeBook::Saved() {
+  RequireOpen();
+  // Saved and not written to since: the writes still collected, if any, are in the file.
+  if (savedAtWriteCount_ == WriteCount()) return true;
   // Writes still collected would make the document modified once sent.
   Flush();
   return !Reference<css::util::XModifiable>(document_, UNO_QUERY_THROW)->isModified();
@@ -145,12 +158,22 @@ bool OfficeBook::Saved() {
 void OfficeBook::SetSaved(bool saved) {
   RequireOpen();
   Reference<css::util::XModifiable>(document_, UNO_QUERY_THROW)->setModified(!saved);
+  savedAtWriteCount_ = saved ? std::optional(WriteCount()) : std::nullopt;
 }
 
 void OfficeBook::SaveAs(const std::string& path, std::int32_t formatCode) {
   RequireOpen();
-  Flush();
-  SaveDocument(document_, path, formatCode);
+  if (formatCode == kFormatSylk && access_ == SheetAccess::Cached) {
+    // Written here from the collected cells: sending them to the office only for its SYLK
+    // filter to write them back would cost more than the whole file.
+    EnglishFormatCodes codes(
+        Reference<css::util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)
+            ->getNumberFormats());
+    SaveSheetAsSylk(SheetAt(0).Cells(), codes, path);
+  } else {
+    Flush();
+    SaveDocument(document_, path, formatCode);
+  }
   // The office writes a copy: the document itself has been saved only in Excel's sense.
   SetSaved(true);
   name_ = std::filesystem::path(path).filename().string();

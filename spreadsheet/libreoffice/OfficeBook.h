@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ class OfficeBook : public spreadsheet::Workbook {
   void Flush();
 
  private:
+  // The writes taken by the sheets so far (see SheetStore::WriteCount).
+  std::uint64_t WriteCount() const;
   std::unique_ptr<spreadsheet::SheetStore> MakeStore(
       const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
 
@@ -77,6 +80,8 @@ class OfficeBook : public spreadsheet::Workbook {
   std::vector<std::unique_ptr<OfficeSheet>> sheets_;  // by index, made on first use
   std::int32_t sheetCount_ = -1;                      // kept in the cached mode
   std::map<std::string, std::vector<spreadsheet::CellCorrection>> corrections_;  // by sheet
+  // WriteCount() when the workbook was last marked saved; nullopt when it has not been.
+  std::optional<std::uint64_t> savedAtWriteCount_;
 };
 
 }  // namespace tavlon::libreoffice

@@ -6,13 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <system_error>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
@@ -20,13 +17,15 @@
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
-#include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/DocumentSaver.h"
+#include "spreadsheet/libreoffice/EnglishFormatCodes.h"
 #include "spreadsheet/libreoffice/IoErrors.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/output/OutputFile.h"
 #include "spreadsheet/sylk/SylkFormats.h"
 
 namespace tavlon::libreoffice {
@@ -40,34 +39,6 @@ using sylk::AddSylkFormats;
 using sylk::SylkCellFormats;
 using sylk::SylkCellNumbers;
 namespace fs = std::filesystem;
-
-// SYLK readers take format codes in English-US syntax ("General", "yyyy/mm/dd"), whatever
-// the locale the office writes its own codes in.
-class EnglishCodes {
- public:
-  explicit EnglishCodes(Reference<css::util::XNumberFormats> formats)
-      : formats_(std::move(formats)) {}
-
-  std::string Of(std::int32_t key) {
-    auto found = byKey_.find(key);
-    if (found != byKey_.end()) return found->second;
-    Reference<css::beans::XPropertySet> format = formats_->getByKey(key);
-    rtl::OUString code;
-    css::lang::Locale locale;
-    format->getPropertyValue("FormatString") >>= code;
-    format->getPropertyValue("Locale") >>= locale;
-    const css::lang::Locale english("en", "US", "");
-    if (locale.Language != english.Language || locale.Country != english.Country) {
-      std::int32_t englishKey = formats_->addNewConverted(code, locale, english);
-      formats_->getByKey(englishKey)->getPropertyValue("FormatString") >>= code;
-    }
-    return byKey_.emplace(key, ToUtf8(code)).first->second;
-  }
-
- private:
-  Reference<css::util::XNumberFormats> formats_;
-  std::map<std::int32_t, std::string> byKey_;
-};
 
 // Rows read by one call for the numbers: a call carries a bounded number of cells.
 constexpr std::int32_t kBandRows = 4096;
@@ -96,7 +67,7 @@ SylkCellFormats FirstSheetFormats(const Reference<css::lang::XComponent>& docume
   if (!first.area) return formats;
   const CellArea& area = *first.area;
 
-  EnglishCodes codes(
+  EnglishFormatCodes codes(
       Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats());
   // Each group holds the cells that share all their attributes, the format among them.
   Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(
@@ -169,13 +140,6 @@ SylkCellNumbers FirstSheetNumbers(const FirstSheet& first) {
   return numbers;
 }
 
-// A failure of this program's own reading or writing of the temporary file that is to
-// become `target`: named as the target, with the cause (an errno value) in plain words.
-[[noreturn]] void FailFile(const fs::path& target, int error, const std::string& doing) {
-  Fail("cannot save " + Quoted(target.string()) + ": " + SystemErrorWords(error) + " (while " +
-       doing + ")");
-}
-
 }  // namespace
 
 void AddFormatsToSylkFile(const Reference<css::lang::XComponent>& document, const fs::path& file,
@@ -188,29 +152,22 @@ void AddFormatsToSylkFile(const Reference<css::lang::XComponent>& document, cons
   std::string sylk;
   {
     std::ifstream in(file, std::ios::binary);
-    if (!in) FailFile(target, errno, "reading the office's SYLK file back");
+    if (!in) FailSaving(target, errno, "reading the office's SYLK file back");
     sylk.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) FailFile(target, errno, "reading the office's SYLK file back");
+    if (in.bad()) FailSaving(target, errno, "reading the office's SYLK file back");
   }
   sylk = AddSylkFormats(sylk, formats, numbers);
 
   // Written over the office's file in place: it is the temporary file that replaces the
   // output only when it is complete (see SaveDocument), so a failure here leaves the output
   // as it was.
-  const int fd = open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) FailFile(target, errno, "adding its number formats");
-  std::size_t written = 0;
-  while (written < sylk.size()) {
-    const ssize_t n = write(fd, sylk.data() + written, sylk.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      close(fd);
-      FailFile(target, error, "adding its number formats");
-    }
-    written += static_cast<std::size_t>(n);
+  try {
+    output::OutputFile out(file);
+    out.Write(sylk);
+    out.Close();
+  } catch (const std::system_error& error) {
+    FailSaving(target, error.code().value(), "adding its number formats");
   }
-  if (close(fd) != 0) FailFile(target, errno, "adding its number formats");
 }
 
 }  // namespace tavlon::libreoffice

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "merge/automation/Variant.h"
 
@@ -30,6 +32,22 @@ constexpr bool IsCellError(automation::ErrorCode error) {
     if (CellError(number) == error) return true;
   }
   return false;
+}
+
+// The formula that a cell holding the error value `error` is given: a plain calculation that
+// gives that error in both the office and Excel, so that the error survives every output
+// format (the office's Excel 97 filter writes an error constant itself as #N/A). "=#VALUE!"
+// for a value that is no cell error.
+constexpr std::string_view ErrorFormula(automation::ErrorCode error) {
+  constexpr std::pair<std::int32_t, std::string_view> kFormulas[] = {
+      {cellerror::kNull, "=#NULL!"}, {cellerror::kDiv0, "=1/0"},    {cellerror::kValue, "=\"a\"+1"},
+      {cellerror::kRef, "=#REF!"},   {cellerror::kName, "=#NAME?"}, {cellerror::kNum, "=10^400"},
+      {cellerror::kNA, "=NA()"},
+  };
+  for (const auto& [number, formula] : kFormulas) {
+    if (CellError(number) == error) return formula;
+  }
+  return "=#VALUE!";
 }
 
 }  // namespace tavlon::spreadsheet

@@ -43,6 +43,7 @@ class CorrectedSheet : public SheetStore {
   }
 
   void Flush() override { inner_->Flush(); }
+  std::uint64_t WriteCount() const override { return inner_->WriteCount(); }
 
  private:
   std::unique_ptr<SheetStore> inner_;

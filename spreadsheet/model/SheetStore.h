@@ -52,6 +52,9 @@ class SheetStore {
   virtual void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) = 0;
   // Sends the writes not yet in the source.
   virtual void Flush() = 0;
+  // How many writes (SetContent and SetFormatKey calls) the store has taken: a workbook
+  // compares counts to tell whether it has changed since it was saved, sent or not.
+  virtual std::uint64_t WriteCount() const = 0;
 };
 
 }  // namespace tavlon::spreadsheet

@@ -182,8 +182,6 @@ class SmallDisk {
 
 constexpr std::size_t kPage = 4096;
 
-std::size_t WholePages(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
-
 class OutputFileTest : public CommandFixture {
  protected:
   OutputFileTest() : CommandFixture("tavlon-output") {}
@@ -320,23 +318,12 @@ wb.save("long.xlsx")
   EXPECT_EQ(rows[2].back(), std::string(32'767, 'x'));
 }
 
-// A disk that fills up during the save, whether while the office writes the file or while
-// the number formats are added to it: the run fails naming the output and the cause in
-// plain words, the file that was there stays as it was, and nothing else is left beside it.
+// A disk that fills up during the save, whether the office writes the file (CSV) or the
+// command itself (SYLK): the run fails naming the output and the cause in plain words, the
+// file that was there stays as it was, and nothing else is left beside it.
 TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
   if (geteuid() != 0) GTEST_SKIP() << "a full disk is a small tmpfs here, which only root mounts";
   WriteAmounts(In());
-  // How much the office writes, and how much the formats add to it.
-  const fs::path measured = temp_.Path() / "measured.slk";
-  const CommandResult measure = Run({"--output", measured.string(), In("amounts.xls")});
-  ASSERT_EQ(measure.end.exitCode, 0) << measure.err;
-  std::size_t formatBytes = 0;
-  for (const std::string& line : Lines(ReadFile(measured))) {
-    if (line.starts_with("F;") || line.starts_with("P;")) formatBytes += line.size() + 1;
-  }
-  const std::size_t sylkBytes = fs::file_size(measured);
-  const std::size_t officeBytes = sylkBytes - formatBytes;
-  ASSERT_GT(formatBytes, 100'000u) << "too few formats for the disk to fill up between the steps";
 
   struct Case {
     const char* name;
@@ -345,14 +332,9 @@ TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
     std::string cause;  // after the path
   };
   const Case kCases[] = {
-      {"SYLK, the office's file does not fit", "out.slk", 16 * kPage,
-       "no space is left on the device"},
-      {"CSV, the office's file does not fit", "out.csv", 16 * kPage,
-       "no space is left on the device"},
-      // Room for the old file, the office's lock file and its SYLK, but not for the formats.
-      {"SYLK, the formats do not fit", "out.slk",
-       WholePages(officeBytes + formatBytes / 2 + 4 * kPage),
-       "no space is left on the device (while adding its number formats)"},
+      {"SYLK, written by the command", "out.slk", 16 * kPage,
+       "no space is left on the device (while writing it)"},
+      {"CSV, written by the office", "out.csv", 16 * kPage, "no space is left on the device"},
   };
   int disks = 0;
   for (const Case& c : kCases) {

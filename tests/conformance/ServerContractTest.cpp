@@ -301,17 +301,26 @@ TEST_P(Contract, ANewWorkbookHasOneSheetAndCountsAsSaved) {
   Discard(book);
 }
 
-// A workbook saved under a name bears that name from then on, and counts as saved.
+// A workbook saved under a name bears that name from then on, and counts as saved until it
+// is written to again, in each format, whoever writes the file.
 TEST_P(Contract, SaveAsGivesTheWorkbookTheFilesName) {
   testsupport::TempFolder folder;
-  Variant book = NewBook();
-  book.Get("Worksheets", {1}).Get("Cells", {1, 1}).Put("Value", "x");
-  std::string path = (folder.Path() / "結果.csv").string();
-  std::int32_t format = 6;
-  book.Call("SaveAs", {ByRef(path), ByRef(format)});
-  EXPECT_EQ(book.Get("Name"), Variant("結果.csv"));
-  EXPECT_EQ(book.Get("Saved"), Variant(true));
-  Discard(book);
+  for (auto [name, format] : {std::pair{"結果.csv", 6}, {"結果.slk", 2}, {"結果.xls", -4143}}) {
+    SCOPED_TRACE(name);
+    Variant book = NewBook();
+    Variant sheet = book.Get("Worksheets", {1});
+    sheet.Get("Cells", {1, 1}).Put("Value", "x");
+    std::string path = (folder.Path() / name).string();
+    std::int32_t code = format;
+    book.Call("SaveAs", {ByRef(path), ByRef(code)});
+    EXPECT_EQ(book.Get("Name"), Variant(name));
+    EXPECT_EQ(book.Get("Saved"), Variant(true));
+    sheet.Get("Cells", {2, 1}).Put("Value", 2.0);
+    EXPECT_EQ(book.Get("Saved"), Variant(false)) << "written to after the save";
+    book.Put("Saved", true);
+    EXPECT_EQ(book.Get("Saved"), Variant(true));
+    Discard(book);
+  }
 }
 
 // Everything fetched from a workbook dies with its closing.

@@ -245,8 +245,10 @@ TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
           return std::string("saved");
         });
         ASSERT_EQ(cachedOutcome, directOutcome);
-        if (format == -4143) {
-          // Both files are read back alike, by one of the two.
+        if (format == -4143 || format == 2) {
+          // Both files are read back alike, by one of the two. (The cached mode writes SYLK
+          // itself, the direct mode through the office's filter: the records may come in
+          // another order, the cells may not differ.)
           EXPECT_EQ(
               FirstDifference(Contents(cached.app, cachedPath), Contents(cached.app, directPath)),
               "")
