@@ -123,9 +123,9 @@ std::optional<std::string> NumberFormat::NumberText(double value) const {
   bool minus = value < 0 && index == 0;
   if (minus && section.condition) {
     const Condition& condition = *section.condition;
-    const bool asksNegative = (condition.op == Condition::Op::Less ||
-                               condition.op == Condition::Op::LessEqual) &&
-                              condition.limit <= 0;
+    const bool asksNegative =
+        (condition.op == Condition::Op::Less || condition.op == Condition::Op::LessEqual) &&
+        condition.limit <= 0;
     if (asksNegative && condition.limit < 0) return std::nullopt;
     minus = !asksNegative;
   }

@@ -11,9 +11,9 @@
 namespace tavlon::numfmt {
 namespace {
 
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
-                                                 "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                               "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 7> kJapaneseDays = {"日", "月", "火", "水", "木", "金", "土"};
@@ -27,29 +27,59 @@ std::string Padded(std::int64_t number, std::size_t width) {
 bool IsHour(const std::string& part) { return part[0] == 'H' || part.starts_with("[H"); }
 bool IsSecond(const std::string& part) { return part[0] == 'S' || part.starts_with("[S"); }
 
-// `seconds` to 12 significant digits: what the office does before it cuts to whole seconds,
-// so that 23:59:59.9999999 is the next midnight but 11:59:59.99 stays before noon.
-double ToTwelveDigits(double seconds) {
+// `number` to `digits` significant digits.
+double ToSignificantDigits(double number, int digits) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.11e", seconds);
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, number);
   return std::strtod(buffer, nullptr);
 }
 
 struct Clock {
-  std::int64_t wholeSeconds = 0;  // since serial 0
+  std::int64_t days = 0;          // whole days since serial 0
+  std::int64_t secondOfDay = 0;   // whole seconds
+  std::int64_t totalSeconds = 0;  // since serial 0, for elapsed time
   std::int64_t fraction = 0;      // of a second, in units of 10^-fractionDigits
-  int fractionDigits = 0;
 };
 
-Clock ClockOf(double serial, int fractionDigits) {
-  const double seconds = ToTwelveDigits(serial * 86400.0);
+std::int64_t PowerOfTen(int power) { return static_cast<std::int64_t>(std::pow(10, power)); }
+
+// The clock as the office reads it. Elapsed time rounds to the digits shown. A time of day
+// in whole seconds is the serial's seconds taken to 12 significant digits, then cut; with
+// fractions of a second, the second of the day is taken to two more decimals than shown,
+// then cut to the digits shown (never up to a whole second). Either may carry into the
+// next day; a date alone never does.
+Clock ClockOf(double serial, int fractionDigits, bool elapsed, bool timeOfDay) {
   Clock clock;
-  clock.fractionDigits = fractionDigits;
-  const double whole = std::floor(seconds);
-  clock.wholeSeconds = static_cast<std::int64_t>(whole);
-  const auto scale = static_cast<std::int64_t>(std::pow(10, fractionDigits));
-  clock.fraction = std::llround((seconds - whole) * static_cast<double>(scale));
-  if (clock.fraction >= scale) clock.fraction = scale - 1;  // never rounded up to a second
+  const std::int64_t scale = PowerOfTen(fractionDigits);
+  if (elapsed) {
+    const std::int64_t ticks = std::llround(serial * 86400.0 * static_cast<double>(scale));
+    clock.totalSeconds = ticks / scale;
+    clock.fraction = ticks % scale;
+    clock.days = clock.totalSeconds / 86400;
+    clock.secondOfDay = clock.totalSeconds % 86400;
+    return clock;
+  }
+  clock.days = static_cast<std::int64_t>(std::floor(ToSignificantDigits(serial, 15)));
+  if (!timeOfDay) return clock;
+  if (fractionDigits == 0) {
+    const auto seconds =
+        static_cast<std::int64_t>(std::floor(ToSignificantDigits(serial * 86400.0, 12)));
+    clock.days = seconds / 86400;
+    clock.secondOfDay = seconds % 86400;
+    return clock;
+  }
+  const double finer = static_cast<double>(PowerOfTen(fractionDigits + 2));
+  const double seconds = static_cast<double>(std::llround(
+                             (serial - static_cast<double>(clock.days)) * 86400.0 * finer)) /
+                         finer;
+  clock.secondOfDay = static_cast<std::int64_t>(std::floor(seconds));
+  clock.fraction = std::llround((seconds - std::floor(seconds)) * static_cast<double>(scale));
+  if (clock.fraction >= scale) clock.fraction = scale - 1;
+  if (clock.secondOfDay >= 86400) {
+    clock.days += 1;
+    clock.secondOfDay -= 86400;
+  }
+  if (clock.secondOfDay < 0) clock.secondOfDay = 0;
   return clock;
 }
 
@@ -68,9 +98,9 @@ Era EraOf(const CivilDate& date) {
   int index = 0;
   for (int i = 0; i < static_cast<int>(kStarts.size()); ++i) {
     const Start& start = kStarts[static_cast<std::size_t>(i)];
-    if (date.year > start.year || (date.year == start.year && (date.month > start.month ||
-                                                               (date.month == start.month &&
-                                                                date.day >= start.day)))) {
+    if (date.year > start.year ||
+        (date.year == start.year &&
+         (date.month > start.month || (date.month == start.month && date.day >= start.day)))) {
       index = i;
     }
   }
@@ -116,9 +146,18 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
   }
   if (fractionDigits > 3) return std::nullopt;
 
-  const Clock clock = ClockOf(serial, fractionDigits);
-  const std::int64_t days = clock.wholeSeconds / 86400;
-  const std::int64_t secondOfDay = clock.wholeSeconds % 86400;
+  bool elapsed = false;
+  bool timeOfDay = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::DatePart) continue;
+    const std::string& part = tokens[i].text;
+    elapsed = elapsed || part[0] == '[';
+    timeOfDay = timeOfDay || minute[i] || IsHour(part) || IsSecond(part) || part == "AM/PM" ||
+                part == "A/P";
+  }
+  const Clock clock = ClockOf(serial, fractionDigits, elapsed, timeOfDay);
+  const std::int64_t days = clock.days;
+  const std::int64_t secondOfDay = clock.secondOfDay;
   if (days > static_cast<std::int64_t>(kLastDateSerial)) return std::nullopt;
   const CivilDate date = DateOfSerial(days);
   const int weekday = static_cast<int>((days + 6) % 7);  // serial 1 is a Sunday
@@ -162,7 +201,7 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
       text += Padded((secondOfDay / 60) % 60, n);
     } else if (letter == '[') {
       const std::size_t width = n - 2;
-      const std::int64_t total = clock.wholeSeconds;
+      const std::int64_t total = clock.totalSeconds;
       text += Padded(part[1] == 'H' ? total / 3600 : part[1] == 'M' ? total / 60 : total, width);
     } else if (letter == 'Y') {
       text += n <= 2 ? Padded(date.year % 100, 2) : Padded(date.year, 4);
@@ -181,8 +220,10 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
       }
       const std::string name = kDays[static_cast<std::size_t>(weekday)];
       if (letter == 'A' && section.japanese && (n == 3 || n == 4)) {
-        text += std::string(kJapaneseDays[static_cast<std::size_t>(weekday)]) + (n == 4 ? "曜日" : "");
-      } else if (section.japanese || n > 4 || (letter != 'D' && n < 2) || (letter == 'A' && n < 3)) {
+        text +=
+            std::string(kJapaneseDays[static_cast<std::size_t>(weekday)]) + (n == 4 ? "曜日" : "");
+      } else if (section.japanese || n > 4 || (letter != 'D' && n < 2) ||
+                 (letter == 'A' && n < 3)) {
         return std::nullopt;
       } else if (letter == 'N') {
         text += n == 2 ? name.substr(0, 3) : n == 3 ? name : name + ", ";
@@ -200,6 +241,7 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
       const Era era = EraOf(date);
       const auto index = static_cast<std::size_t>(era.index);
       if (letter == 'E') {
+        if (era.year >= 100) return std::nullopt;  // the office shows the last two digits
         text += Padded(era.year, n >= 2 ? 2 : 1);
       } else {
         text += n == 1 ? kEraLetters[index] : n == 2 ? kEraShort[index] : kEraNames[index];

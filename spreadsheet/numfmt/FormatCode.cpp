@@ -77,7 +77,8 @@ bool ReadBracket(std::string_view inside, Section& section) {
   }
   if (upper[0] == '$') {
     const std::size_t dash = inside.find('-');
-    const std::string_view symbol = inside.substr(1, dash == std::string_view::npos ? dash : dash - 1);
+    const std::string_view symbol =
+        inside.substr(1, dash == std::string_view::npos ? dash : dash - 1);
     const std::string locale = dash == std::string_view::npos ? "" : upper.substr(dash + 1);
     if (!symbol.empty()) {
       AddLiteral(section, symbol);

@@ -10,11 +10,11 @@ constexpr double kLargestFraction = 1e9;
 
 struct FractionLayout {
   std::size_t wholeBegin = 0, wholeEnd = 0;          // integer placeholders [begin, end)
-  std::size_t separator = 0;                          // the literal between whole and numerator
-  std::size_t numeratorBegin = 0, numeratorEnd = 0;   // numerator placeholders
+  std::size_t separator = 0;                         // the literal between whole and numerator
+  std::size_t numeratorBegin = 0, numeratorEnd = 0;  // numerator placeholders
   std::size_t slash = 0;
   std::size_t denominatorBegin = 0, denominatorEnd = 0;  // placeholders, or one literal
-  long fixedDenominator = 0;                          // 0: chosen by the placeholders
+  long fixedDenominator = 0;                             // 0: chosen by the placeholders
   bool hasWhole = false;
 };
 
@@ -137,13 +137,15 @@ std::optional<std::string> FractionSectionText(const Section& section, double ma
   long numerator = 0;
   long denominator = layout->fixedDenominator;
   if (denominator) {
-    numerator = std::lround(rest * static_cast<double>(denominator));
+    // A numerator half way between two rounds to the even one, as the office does.
+    numerator = static_cast<long>(std::nearbyint(rest * static_cast<double>(denominator)));
   } else {
     const long largest = static_cast<long>(std::pow(10, denominatorPlaces.size())) - 1;
     double bestError = 2;
     for (long candidate = 1; candidate <= largest; ++candidate) {
       const long top = std::lround(rest * static_cast<double>(candidate));
-      const double error = std::fabs(rest - static_cast<double>(top) / static_cast<double>(candidate));
+      const double error =
+          std::fabs(rest - static_cast<double>(top) / static_cast<double>(candidate));
       if (error < bestError) {
         bestError = error;
         numerator = top;

@@ -43,7 +43,9 @@ std::optional<Layout> ReadLayout(const Section& section) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     switch (tokens[i].kind) {
       case TokenKind::Digit:
-        (part == kWhole ? layout.whole : part == kDecimals ? layout.decimals : layout.exponent)
+        (part == kWhole      ? layout.whole
+         : part == kDecimals ? layout.decimals
+                             : layout.exponent)
             .push_back(i);
         break;
       case TokenKind::DecimalPoint:
@@ -79,7 +81,8 @@ std::optional<Layout> ReadLayout(const Section& section) {
         if (part == kWhole && !layout.whole.empty()) {
           bool digitFollows = false;
           for (std::size_t j = i + 1; j < tokens.size(); ++j) {
-            if (tokens[j].kind == TokenKind::DecimalPoint || tokens[j].kind == TokenKind::Exponent) {
+            if (tokens[j].kind == TokenKind::DecimalPoint ||
+                tokens[j].kind == TokenKind::Exponent) {
               break;
             }
             digitFollows = digitFollows || tokens[j].kind == TokenKind::Digit;
@@ -169,8 +172,7 @@ std::optional<std::string> GeneralText(double value) {
   return sign + text;
 }
 
-std::optional<std::string> NumberSectionText(const Section& section, double magnitude,
-                                             bool minus) {
+std::optional<std::string> NumberSectionText(const Section& section, double magnitude, bool minus) {
   if (IsFractionSection(section)) return FractionSectionText(section, magnitude, minus);
   const std::optional<Layout> layout = ReadLayout(section);
   if (!layout) return std::nullopt;
@@ -178,8 +180,11 @@ std::optional<std::string> NumberSectionText(const Section& section, double magn
   for (int i = 0; i < layout->scaling; ++i) scaled /= 1000.0;
   if (!std::isfinite(scaled)) return std::nullopt;
 
-  DecimalDigits digits(scaled);
   const int decimals = static_cast<int>(layout->decimals.size());
+  // To whole numbers the office rounds the double itself (100.49999999999999, which is
+  // 1.005 as a percentage, gives 100); to decimals it rounds the decimal digits.
+  if (decimals == 0 && !layout->hasExponent) scaled = std::round(scaled);
+  DecimalDigits digits(scaled);
   int exponent = 0;
   if (layout->hasExponent && !digits.IsZero()) {
     const std::size_t wholeCount = layout->whole.size();
@@ -210,7 +215,8 @@ std::optional<std::string> NumberSectionText(const Section& section, double magn
   const std::vector<std::string> decimalShown =
       FillDecimals(section, layout->decimals, digits.FractionDigits(decimals));
   std::string power = std::to_string(std::abs(exponent));
-  if (power.size() < layout->exponent.size()) power.insert(0, layout->exponent.size() - power.size(), '0');
+  if (power.size() < layout->exponent.size())
+    power.insert(0, layout->exponent.size() - power.size(), '0');
 
   std::string text = minus && !digits.IsZero() ? "-" : "";
   bool decimalShownAny = false;

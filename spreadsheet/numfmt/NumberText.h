@@ -17,7 +17,6 @@ std::optional<std::string> GeneralText(double value);
 // integer and decimal digits, grouping, scaling, percent, exponent or fraction. With
 // `minus`, a "-" goes in front unless the number shown rounds to zero. nullopt for a shape
 // of section the renderer does not know.
-std::optional<std::string> NumberSectionText(const Section& section, double magnitude,
-                                             bool minus);
+std::optional<std::string> NumberSectionText(const Section& section, double magnitude, bool minus);
 
 }  // namespace tavlon::numfmt

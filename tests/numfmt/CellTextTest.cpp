@@ -78,7 +78,9 @@ const Case kCases[] = {
     {.code = "0.00", .content = CellContent(), .shown = ""},
     {.code = "0.00", .content = true, .shown = "TRUE"},
     {.code = "YYYY", .content = false, .shown = "FALSE"},
-    {.code = "0.00", .content = spreadsheet::CellError(spreadsheet::cellerror::kDiv0), .shown = "#DIV/0!"},
+    {.code = "0.00",
+     .content = spreadsheet::CellError(spreadsheet::cellerror::kDiv0),
+     .shown = "#DIV/0!"},
     {.code = "@", .content = spreadsheet::CellError(spreadsheet::cellerror::kNA), .shown = "#N/A"},
     // Dates and times.
     {.code = "YYYY/MM/DD HH:MM:SS", .content = 45000.99999999, .shown = "2023/03/16 00:00:00"},

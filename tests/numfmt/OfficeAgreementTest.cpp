@@ -30,12 +30,13 @@ TEST(OfficeAgreementTest, RendersEveryGeneratedPairAsTheOfficeDoes) {
       continue;
     }
     ++compared;
-    EXPECT_EQ(*rendered, *shown[i]) << "code " << pair.code << ", content "
-                                    << automation::Describe(pair.content);
+    EXPECT_EQ(*rendered, *shown[i])
+        << "code " << pair.code << ", content " << automation::Describe(pair.content);
   }
   // A renderer that gave up on most pairs would pass the comparison above without
   // rendering anything: most of them must be its own.
-  EXPECT_GT(compared, 20 * unknown) << compared << " rendered, " << unknown << " left to the office";
+  EXPECT_GT(compared, 20 * unknown)
+      << compared << " rendered, " << unknown << " left to the office";
 }
 
 }  // namespace

@@ -98,10 +98,10 @@ constexpr CodeOfKind kCodes[] = {
 };
 
 std::vector<double> NumberValues(std::mt19937& random) {
-  std::vector<double> values = {0,       1,         -1,      0.5,      -0.5,    1.5,   2.5,
-                                0.125,   -0.125,    2.675,   1.005,    0.333,   99.5,  100,
-                                999.999, 1234.5678, -1234.5, 1e6,      1234567.891, 0.001,
-                                0.0049,  12.3456,   1e-3,    3.14159265, -2.7182818};
+  std::vector<double> values = {
+      0,           1,     -1,     0.5,     -0.5, 1.5,        2.5,       0.125,   -0.125,
+      2.675,       1.005, 0.333,  99.5,    100,  999.999,    1234.5678, -1234.5, 1e6,
+      1234567.891, 0.001, 0.0049, 12.3456, 1e-3, 3.14159265, -2.7182818};
   std::uniform_real_distribution<double> exponent(-3, 7);
   std::uniform_int_distribution<int> digits(1, 9999);
   std::bernoulli_distribution negative(0.3);
@@ -113,8 +113,8 @@ std::vector<double> NumberValues(std::mt19937& random) {
 }
 
 std::vector<double> DateValues(std::mt19937& random) {
-  std::vector<double> values = {61, 367, 4595, 9856, 32515, 32516, 43585, 43586, 45000.5,
-                                45000.999994, 45000.99999999, 2958465};
+  std::vector<double> values = {61,    367,   4595,    9856,         32515,          32516,
+                                43585, 43586, 45000.5, 45000.999994, 45000.99999999, 2958465};
   std::uniform_real_distribution<double> serial(61, 60000);
   for (int i = 0; i < 38; ++i) values.push_back(serial(random));
   return values;
@@ -134,7 +134,8 @@ std::vector<RenderingPair> GeneratedPairs() {
   const std::vector<double> numbers = NumberValues(random);
   const std::vector<double> dates = DateValues(random);
   const std::vector<double> times = TimeValues(random);
-  const std::vector<std::string> texts = {"abc", "", "12", "Ünïcode 日本", "a,b"};
+  // No empty text: the office's data array makes an empty cell of it.
+  const std::vector<std::string> texts = {"abc", "x y", "12", "Ünïcode 日本", "a,b"};
   std::vector<RenderingPair> pairs;
   for (const CodeOfKind& entry : kCodes) {
     const std::vector<double>& values = entry.kind == Kind::Date   ? dates
