@@ -103,17 +103,21 @@ std::optional<std::string> NumberFormat::NumberText(double value) const {
   // does, and not when its condition asks for negative numbers.
   std::size_t index = 0;
   if (conditional) {
-    if (count == 1 || !sections[0].condition) return std::nullopt;
+    // The office's choice is followed where it is known: the first condition, then the
+    // second (or, unconditioned, the other section of two), then the third section.
+    if (!sections[0].condition || count == 1) return std::nullopt;
     if (sections[0].condition->Holds(value)) {
       index = 0;
-    } else if (sections[1].condition ? sections[1].condition->Holds(value) : count == 3) {
+    } else if (!sections[1].condition) {
+      if (count != 2) return std::nullopt;
       index = 1;
-    } else if (count == 3 || (count == 2 && !sections[1].condition)) {
-      index = count - 1;
+    } else if (sections[1].condition->Holds(value)) {
+      index = 1;
+    } else if (count == 3) {
+      index = 2;
     } else {
       return std::nullopt;
     }
-    if (count == 3 && !sections[1].condition && index == 1) return std::nullopt;
   } else if (value < 0 && count >= 2) {
     index = 1;
   } else if (value == 0 && count >= 3) {

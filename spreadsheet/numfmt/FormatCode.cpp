@@ -201,7 +201,8 @@ std::optional<FormatCode> ParseFormatCode(std::string_view code) {
       i += 3;
     } else if (upper == 'E' && i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-') &&
                section.HasDigits()) {
-      section.tokens.push_back({TokenKind::Exponent, std::string(1, code[i + 1])});
+      // The letter keeps the case written: "0.0e+00" shows "1.0e+00".
+      section.tokens.push_back({TokenKind::Exponent, std::string(code.substr(i, 2))});
       i += 2;
     } else if (IsDateLetter(upper)) {
       std::size_t end = i;

@@ -14,7 +14,7 @@ enum class TokenKind {
   DecimalPoint,   // "."
   Comma,          // "," (grouping between digits, scaling by 1000 after them)
   Percent,        // "%"
-  Exponent,       // "E+" or "E-": text is the sign character
+  Exponent,       // "E+", "E-", "e+" or "e-", as written
   FractionSlash,  // "/" between digit placeholders
   General,        // the general format keyword
   TextValue,      // "@": the cell's text

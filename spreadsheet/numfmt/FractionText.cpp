@@ -92,13 +92,13 @@ std::string Placeholders(const Section& section, std::size_t begin, std::size_t 
 
 // `number` right-aligned in `placeholders` ("?" pads with blanks, "0" with zeros).
 std::string AlignRight(long number, const std::string& placeholders, bool showZero) {
-  std::string digits = (number == 0 && !showZero) ? "" : std::to_string(number);
+  const std::string digits = (number == 0 && !showZero) ? "" : std::to_string(number);
   std::string text;
-  for (std::size_t i = digits.size(); i < placeholders.size(); ++i) {
-    const char placeholder = placeholders[placeholders.size() - 1 - i];
-    text.insert(text.begin(), placeholder == '0' ? '0' : placeholder == '?' ? ' ' : '\0');
+  // The digits take the rightmost placeholders; the others pad or vanish.
+  for (std::size_t i = 0; i + digits.size() < placeholders.size(); ++i) {
+    if (placeholders[i] == '0') text += '0';
+    if (placeholders[i] == '?') text += ' ';
   }
-  std::erase(text, '\0');
   return text + digits;
 }
 

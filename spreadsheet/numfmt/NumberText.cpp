@@ -253,7 +253,8 @@ std::optional<std::string> NumberSectionText(const Section& section, double magn
         if (decimalShownAny) text += '.';
         break;
       case TokenKind::Exponent:
-        text += exponent < 0 ? "E-" : token.text == "+" ? "E+" : "E";
+        text += token.text[0];
+        if (exponent < 0 || token.text[1] == '+') text += exponent < 0 ? '-' : '+';
         break;
       case TokenKind::Percent:
         text += '%';
