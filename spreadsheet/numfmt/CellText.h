@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "spreadsheet/model/SheetStore.h"
+#include "spreadsheet/numfmt/FormatCode.h"
+
+namespace tavlon::numfmt {
+
+// A cell's text as shown through its number format code, as CSV saved "as shown" holds it:
+// the office's rendering, except where this renderer follows Excel on purpose (see
+// kOfficeDifferences). Codes are in the office's syntax for the English-US locale
+// ("General", "#,##0.00", "YYYY/MM/DD", "[RED]0;[BLUE]-0", "[$-411]GGGE\"年\""); keyword
+// case does not matter, so Excel's spelling of the same codes reads too.
+//
+// nullopt means "unknown": a code, or a value under a code, that the renderer does not
+// know how the office shows. The caller then has the office render that cell.
+class NumberFormat {
+ public:
+  // nullopt for a code the renderer does not know.
+  static std::optional<NumberFormat> Parse(std::string_view code);
+
+  // Numbers through the sections and their conditions; texts through the text section
+  // ("@"), or as they are; booleans as TRUE or FALSE and error values as their codes
+  // ("#DIV/0!") whatever the format; an empty cell as "". Integer, currency and date
+  // variants count as the numbers they hold.
+  std::optional<std::string> Text(const spreadsheet::CellContent& content) const;
+
+ private:
+  explicit NumberFormat(FormatCode code) : code_(std::move(code)) {}
+  std::optional<std::string> NumberText(double value) const;
+  std::optional<std::string> TextText(const std::string& text) const;
+
+  FormatCode code_;
+};
+
+// NumberFormat::Parse(code), then Text(content).
+std::optional<std::string> CellText(std::string_view code, const spreadsheet::CellContent& content);
+
+// Where the renderer's text differs on purpose from the office's, following Excel.
+struct OfficeDifference {
+  std::string_view name;
+  std::string_view why;
+};
+inline constexpr OfficeDifference kLeapDay1900 = {
+    "1900 leap day",
+    "a number from 0 to 60 under a code with a date part (year, month, day, weekday, era): "
+    "Excel's 1900 date system counts a 29 February 1900 (serial 60) and shows serial 0 as "
+    "0 January 1900, so serial 1 is 1 January 1900; the office counts from 30 December 1899, "
+    "one day off up to 28 February 1900. Weekday names agree (serial 1 is a Sunday in both)."};
+inline constexpr OfficeDifference kOfficeDifferences[] = {kLeapDay1900};
+
+// The listed difference that applies to `content` under `code`; nullopt where the renderer
+// means to show what the office shows.
+std::optional<OfficeDifference> KnownOfficeDifference(std::string_view code,
+                                                      const spreadsheet::CellContent& content);
+
+}  // namespace tavlon::numfmt
