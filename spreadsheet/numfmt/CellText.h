@@ -13,7 +13,11 @@ namespace tavlon::numfmt {
 // the office's rendering, except where this renderer follows Excel on purpose (see
 // kOfficeDifferences). Codes are in the office's syntax for the English-US locale
 // ("General", "#,##0.00", "YYYY/MM/DD", "[RED]0;[BLUE]-0", "[$-411]GGGE\"年\""); keyword
-// case does not matter, so Excel's spelling of the same codes reads too.
+// case does not matter, so Excel's spelling of the same codes reads too. "Standard", the
+// general keyword of other locales, is no keyword for this office (it shows the letters as
+// date parts), so such a code is unknown here. A code from a format of another locale
+// comes without its locale (see NumberFormatTable::Code): only "[$-411]" written in the
+// code gives the Japanese eras and names.
 //
 // nullopt means "unknown": a code, or a value under a code, that the renderer does not
 // know how the office shows. The caller then has the office render that cell.
