@@ -15,6 +15,7 @@
 
 #include "spreadsheet/cache/CachedSheet.h"
 #include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/CsvSheetSaver.h"
 #include "spreadsheet/libreoffice/DirectSheet.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
 #include "spreadsheet/libreoffice/EnglishFormatCodes.h"
@@ -161,16 +162,28 @@ void OfficeBook::SetSaved(bool saved) {
   savedAtWriteCount_ = saved ? std::optional(WriteCount()) : std::nullopt;
 }
 
+bool OfficeBook::SaveInThisProcess(const std::string& path, std::int32_t formatCode) {
+  // Only the cached mode holds the cells here; the direct mode keeps the office's writers,
+  // the reference that these are held to.
+  if (access_ != SheetAccess::Cached) return false;
+  switch (formatCode) {
+    case kFormatSylk: {
+      EnglishFormatCodes codes(
+          Reference<css::util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)
+              ->getNumberFormats());
+      SaveSheetAsSylk(SheetAt(0).Cells(), codes, path);
+      return true;
+    }
+    case kFormatCsv:
+      return SaveSheetAsCsv(SheetAt(0).Cells(), *formats_, path);
+    default:
+      return false;
+  }
+}
+
 void OfficeBook::SaveAs(const std::string& path, std::int32_t formatCode) {
   RequireOpen();
-  if (formatCode == kFormatSylk && access_ == SheetAccess::Cached) {
-    // Written here from the collected cells: sending them to the office only for its SYLK
-    // filter to write them back would cost more than the whole file.
-    EnglishFormatCodes codes(
-        Reference<css::util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)
-            ->getNumberFormats());
-    SaveSheetAsSylk(SheetAt(0).Cells(), codes, path);
-  } else {
+  if (!SaveInThisProcess(path, formatCode)) {
     Flush();
     SaveDocument(document_, path, formatCode);
   }

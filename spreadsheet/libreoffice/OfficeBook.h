@@ -67,6 +67,11 @@ class OfficeBook : public spreadsheet::Workbook {
   void Flush();
 
  private:
+  // Writes the first sheet to `path` in this process, from the collected cells, when the
+  // format allows (SYLK, and CSV where every cell's format can be shown here): sending the
+  // cells to the office only for its filter to write them back costs more than the whole
+  // file. False when the office must write the file.
+  bool SaveInThisProcess(const std::string& path, std::int32_t formatCode);
   // The writes taken by the sheets so far (see SheetStore::WriteCount).
   std::uint64_t WriteCount() const;
   std::unique_ptr<spreadsheet::SheetStore> MakeStore(

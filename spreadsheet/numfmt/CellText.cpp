@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "merge/automation/AsciiCase.h"
 #include "spreadsheet/model/CellErrors.h"
 #include "spreadsheet/numfmt/DateText.h"
 #include "spreadsheet/numfmt/NumberText.h"
@@ -65,6 +66,8 @@ std::optional<std::string> ThroughTextSection(const Section& section, const std:
 }  // namespace
 
 std::optional<NumberFormat> NumberFormat::Parse(std::string_view code) {
+  // The office's format of truth values, which are numbers to it.
+  if (automation::EqualsIgnoringAsciiCase(code, "BOOLEAN")) return NumberFormat(FormatCode{}, true);
   std::optional<FormatCode> parsed = ParseFormatCode(code);
   if (!parsed) return std::nullopt;
   return NumberFormat(std::move(*parsed));
@@ -85,10 +88,12 @@ std::optional<std::string> NumberFormat::Text(const CellContent& content) const 
   }
   const std::optional<double> number = NumberOf(content);
   if (!number || !std::isfinite(*number)) return std::nullopt;
+  if (logical_) return *number != 0 ? "TRUE" : "FALSE";
   return NumberText(*number);
 }
 
 std::optional<std::string> NumberFormat::TextText(const std::string& text) const {
+  if (logical_) return text;
   if (code_.sections.size() == NumberSectionCount(code_)) return text;
   return ThroughTextSection(code_.sections.back(), text);
 }

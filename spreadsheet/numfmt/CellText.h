@@ -26,18 +26,21 @@ class NumberFormat {
   // nullopt for a code the renderer does not know.
   static std::optional<NumberFormat> Parse(std::string_view code);
 
-  // Numbers through the sections and their conditions; texts through the text section
+  // Numbers through the sections and their conditions (under "BOOLEAN", TRUE when not 0 and
+  // FALSE for 0); texts through the text section
   // ("@"), or as they are; booleans as TRUE or FALSE and error values as their codes
   // ("#DIV/0!") whatever the format; an empty cell as "". Integer, currency and date
   // variants count as the numbers they hold.
   std::optional<std::string> Text(const spreadsheet::CellContent& content) const;
 
  private:
-  explicit NumberFormat(FormatCode code) : code_(std::move(code)) {}
+  explicit NumberFormat(FormatCode code, bool logical = false)
+      : code_(std::move(code)), logical_(logical) {}
   std::optional<std::string> NumberText(double value) const;
   std::optional<std::string> TextText(const std::string& text) const;
 
   FormatCode code_;
+  bool logical_;  // "BOOLEAN": a number shows as TRUE or FALSE
 };
 
 // NumberFormat::Parse(code), then Text(content).

@@ -1,5 +1,6 @@
 #include "spreadsheet/sylk/SylkWriter.h"
 
+#include "merge/automation/Utf8Text.h"
 #include "spreadsheet/model/CellErrors.h"
 #include "spreadsheet/sylk/SylkFormats.h"
 
@@ -18,12 +19,20 @@ void AppendField(std::string& out, std::string_view text) {
   }
 }
 
-// A text value: quoted, ";" doubled, and a line break as the escape sequence that SYLK
-// readers turn back into one.
+// A text value: quoted, ";" doubled, a line break (LF, CR or both) as the escape sequence
+// that SYLK readers turn back into LF, and a byte that is not UTF-8 as U+FFFD, as the office takes
+// it.
 void AppendText(std::string& out, std::string_view text) {
+  if (!automation::IsValidUtf8(text)) {
+    AppendText(out, automation::Utf8Replacing(text));
+    return;
+  }
   out += '"';
-  for (char c : text) {
-    if (c == '\n') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n' || c == '\r') {
+      // CR LF is one break, as are CR and LF alone: a bare CR would end the record.
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       out += "\x1b :";
       continue;
     }

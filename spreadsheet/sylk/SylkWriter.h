@@ -16,9 +16,10 @@ namespace tavlon::sylk {
 // its column and row), with what that filter leaves out or cuts: a P record per number
 // format code after the ID record, an F record pointing at its code before each C record of
 // a cell whose format is not General, and each number in the fewest digits that read back
-// as the same double (ExactNumberText). Texts are quoted, with ";" doubled and a line break
-// written as ESC " :"; an error value is the formula that gives it (spreadsheet::ErrorFormula)
-// after the number 0, as the filter writes a formula cell.
+// as the same double (ExactNumberText). Texts are quoted, with ";" doubled, a line break (LF,
+// CR or CR LF) written as ESC " :" and a byte that is not UTF-8 as U+FFFD; an error value is the
+// formula that gives it (spreadsheet::ErrorFormula) after the number 0, as the filter writes a
+// formula cell.
 //
 //   SylkWriter sylk(codes, [&](std::string_view text) { file.write(text); });
 //   sylk.Cell(1, 1, CellContent("name"), std::nullopt);

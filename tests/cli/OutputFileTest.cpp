@@ -318,8 +318,8 @@ wb.save("long.xlsx")
   EXPECT_EQ(rows[2].back(), std::string(32'767, 'x'));
 }
 
-// A disk that fills up during the save, whether the office writes the file (CSV) or the
-// command itself (SYLK): the run fails naming the output and the cause in plain words, the
+// A disk that fills up during the save, whether the office writes the file (XLS) or the
+// command itself (SYLK, CSV): the run fails naming the output and the cause in plain words, the
 // file that was there stays as it was, and nothing else is left beside it.
 TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
   if (geteuid() != 0) GTEST_SKIP() << "a full disk is a small tmpfs here, which only root mounts";
@@ -334,7 +334,9 @@ TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
   const Case kCases[] = {
       {"SYLK, written by the command", "out.slk", 16 * kPage,
        "no space is left on the device (while writing it)"},
-      {"CSV, written by the office", "out.csv", 16 * kPage, "no space is left on the device"},
+      {"CSV, written by the command", "out.csv", 16 * kPage,
+       "no space is left on the device (while writing it)"},
+      {"XLS, written by the office", "out.xls", 16 * kPage, "no space is left on the device"},
   };
   int disks = 0;
   for (const Case& c : kCases) {

@@ -11,6 +11,7 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/numfmt/CellText.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -315,6 +316,96 @@ TEST(LibreOfficeDifferential, ASparseSheetAnswersAsDirectCallsDo) {
   EXPECT_NE(cells[1].find("9000,6 String(\"far\")"), std::string::npos) << cells[1];
   direct.Call("Quit");
   cached.Call("Quit");
+}
+
+// The files that the cached mode writes in this process (SYLK always, CSV when every format
+// can be shown here) against the office's own filters, which the direct mode keeps: the
+// same CSV bytes, the same cells read back from SYLK. The cells start at C3, so that the
+// empty rows and columns before them count too; the last case, a number whose general
+// format only the office shows, sends that CSV to the office in the cached mode as well.
+TEST(LibreOfficeDifferential, OutputsWrittenHereAreTheFilesTheOfficeWrites) {
+  const struct {
+    const char* format;  // nullptr: the cell's format is left as it is
+    Variant value;
+  } kCells[] = {
+      {nullptr, Variant("plain")},
+      {nullptr, Variant("a,b")},
+      {nullptr, Variant("say \"hi\"")},
+      {nullptr, Variant("two\nlines")},
+      {nullptr, Variant("carriage\rreturn")},
+      {nullptr, Variant("both\r\nends")},
+      {nullptr, Variant("tab\tand;semicolon")},
+      {nullptr, Variant(" lead and trail ")},
+      {nullptr, Variant("日本語")},
+      {nullptr, Variant("0012")},
+      {nullptr, Variant(0.0)},
+      {nullptr, Variant(-7.0)},
+      {nullptr, Variant(0.5)},
+      {nullptr, Variant(1234567.891)},
+      {nullptr, Variant(0.1 + 0.2)},
+      {nullptr, Variant(123456789012.0)},
+      {nullptr, Variant(0.00123)},
+      {"0.00", Variant(3.14159)},
+      {"#,##0", Variant(1234567.0)},
+      {"#,##0.00", Variant(-1234.5)},
+      {"#,##0.00;[RED]-#,##0.00", Variant(-5.0)},
+      {"0.0%", Variant(0.256)},
+      {"YYYY/MM/DD", Variant(Date{45293.0})},
+      {"HH:MM", Variant(Date{0.75})},
+      {"YYYY-MM-DD HH:MM:SS", Variant(Date{45293.5})},
+      {"[$￥-411]#,##0", Variant(1500.0)},
+      {"0.00E+00", Variant(12345.0)},
+      {"@", Variant(42.0)},
+      {nullptr, Variant(true)},
+      {nullptr, Variant(false)},
+      {nullptr, Variant(ErrorCode{kDivZero})},
+      {nullptr, Variant(ErrorCode{kNotAvailable})},
+  };
+  // Every cell of the first output can be shown here, so that the cached mode writes its CSV
+  // itself.
+  for (const auto& cell : kCells) {
+    const bool logical = cell.value.Kind() == automation::VariantKind::Boolean;
+    const char* code = cell.format != nullptr ? cell.format : logical ? "BOOLEAN" : "General";
+    const spreadsheet::CellContent content = cell.value.Kind() == automation::VariantKind::Date
+                                                 ? Variant(cell.value.DateValue().serial)
+                                             : logical ? Variant(cell.value.Boolean() ? 1.0 : 0.0)
+                                                       : cell.value;
+    ASSERT_TRUE(numfmt::CellText(code, content)) << code << " " << Describe(cell.value);
+  }
+  TempFolder folder;
+  std::string contents[2];
+  std::string csv[2];
+  const char* const kSides[] = {"direct", "cached"};
+  for (int side = 0; side < 2; ++side) {
+    ServerOptions options;
+    options.sheetAccess = side == 0 ? SheetAccess::Direct : SheetAccess::Cached;
+    Variant app(CreateLibreOfficeApplication(options));
+    for (bool officeOnly : {false, true}) {
+      Variant book = app.Get("WorkBooks").Get("Add");
+      Variant sheet = book.Get("Worksheets", {1});
+      std::int32_t row = 3;
+      for (const auto& cell : kCells) {
+        Cell(sheet, row, 3).Put("Value", "case " + std::to_string(row));
+        if (cell.format != nullptr) Cell(sheet, row, 4).Put("NumberFormatLocal", cell.format);
+        Cell(sheet, row, 4).Put("Value", cell.value);
+        ++row;
+      }
+      if (officeOnly) Cell(sheet, row, 5).Put("Value", 9007199254740993.0);
+      const std::string stem = std::string(kSides[side]) + (officeOnly ? "-office" : "-here");
+      const std::string csvPath = (folder.Path() / (stem + ".csv")).string();
+      const std::string sylkPath = (folder.Path() / (stem + ".slk")).string();
+      SaveAs(book, csvPath, 6);
+      SaveAs(book, sylkPath, 2);
+      book.Put("Saved", true);
+      book.Call("Close");
+      csv[side] += ReadFile(csvPath);
+      contents[side] += Contents(app, sylkPath);
+    }
+    app.Call("Quit");
+  }
+  EXPECT_EQ(csv[1], csv[0]);
+  EXPECT_EQ(FirstDifference(contents[1], contents[0]), "");
+  EXPECT_NE(csv[1].find("\"say \"\"hi\"\"\""), std::string::npos) << csv[1];
 }
 
 }  // namespace

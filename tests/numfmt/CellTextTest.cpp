@@ -20,6 +20,10 @@ struct Case {
 const Case kCases[] = {
     // General: 15 significant digits, exponents for the very large and small.
     {.code = "General", .content = 1.0 / 3, .shown = "0.333333333333333"},
+    {.code = "BOOLEAN", .content = 1.0, .shown = "TRUE"},
+    {.code = "BOOLEAN", .content = 0.0, .shown = "FALSE"},
+    {.code = "BOOLEAN", .content = -2.5, .shown = "TRUE"},
+    {.code = "BOOLEAN", .content = std::string("yes"), .shown = "yes"},
     {.code = "General", .content = 0.1 + 0.2, .shown = "0.3"},
     {.code = "General", .content = -1234567.891, .shown = "-1234567.891"},
     {.code = "General", .content = 1.23456789012345e20, .shown = "1.23456789012345E+020"},

@@ -15,6 +15,7 @@ struct CodeOfKind {
 
 constexpr CodeOfKind kCodes[] = {
     {"General", Kind::Number},
+    {"BOOLEAN", Kind::Number},
     {"0", Kind::Number},
     {"0.00", Kind::Number},
     {"#,##0", Kind::Number},

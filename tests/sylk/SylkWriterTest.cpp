@@ -33,7 +33,9 @@ TEST(SylkWriter, WritesEachKindOfCellAsTheOfficesFilterDoes) {
       // ";" is doubled; a double quote stays as it is, as the filter leaves it.
       {CellContent("a;b \"q\""), "C;X1;Y1;K\"a;;b \"q\"\""},
       {CellContent("line\nbreak"), "C;X1;Y1;K\"line\x1b :break\""},
+      {CellContent("cr\rand\r\nboth"), "C;X1;Y1;K\"cr\x1b :and\x1b :both\""},
       {CellContent("日本語"), "C;X1;Y1;K\"日本語\""},
+      {CellContent("c\x96\xBCz"), "C;X1;Y1;K\"c\uFFFD\uFFFDz\""},
       {CellContent(0.1), "C;X1;Y1;K0.1"},
       {CellContent(9007199254740993.0), "C;X1;Y1;K9007199254740992"},
       {CellContent(1e21), "C;X1;Y1;K1E+21"},

@@ -1,0 +1,75 @@
+#include "spreadsheet/libreoffice/CsvSheetSaver.h"
+
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include "spreadsheet/csv/CsvWriter.h"
+#include "spreadsheet/libreoffice/DocumentSaver.h"
+#include "spreadsheet/numfmt/CellText.h"
+#include "spreadsheet/output/OutputFile.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+// Thrown from within a save when a cell cannot be shown here: the save is given up (its
+// temporary file goes with it) for the office to make.
+struct ShownByOfficeOnly {};
+
+// The texts of a sheet's cells as shown, each format read once.
+class ShownTexts {
+ public:
+  explicit ShownTexts(spreadsheet::NumberFormatTable& formats) : formats_(formats) {}
+
+  std::string Of(const spreadsheet::CellContent& content, std::int32_t key) {
+    auto found = byKey_.find(key);
+    if (found == byKey_.end()) {
+      found = byKey_.emplace(key, numfmt::NumberFormat::Parse(formats_.Code(key))).first;
+    }
+    if (!found->second) throw ShownByOfficeOnly();
+    std::optional<std::string> text = found->second->Text(content);
+    if (!text) throw ShownByOfficeOnly();
+    return std::move(*text);
+  }
+
+ private:
+  spreadsheet::NumberFormatTable& formats_;
+  std::map<std::int32_t, std::optional<numfmt::NumberFormat>> byKey_;
+};
+
+}  // namespace
+
+bool SaveSheetAsCsv(spreadsheet::SheetStore& cells, spreadsheet::NumberFormatTable& formats,
+                    const std::string& path) {
+  try {
+    SaveOutputFile(path, OutputWriter::ThisProcess,
+                   [&](const std::filesystem::path& file, const std::filesystem::path& target) {
+                     const std::optional<spreadsheet::CellArea> area = cells.ContentArea();
+                     ShownTexts shown(formats);
+                     try {
+                       output::OutputFile out(file);
+                       csv::CsvWriter csv([&](std::string_view text) { out.Write(text); });
+                       if (area) {
+                         for (std::int32_t row = 0; row <= area->lastRow; ++row) {
+                           for (std::int32_t column = 0; column <= area->lastColumn; ++column) {
+                             const spreadsheet::CellContent content = cells.Content(row, column);
+                             csv.Field(content.IsEmpty()
+                                           ? std::string()
+                                           : shown.Of(content, cells.FormatKey(row, column)));
+                           }
+                           csv.EndRow();
+                         }
+                       }
+                       csv.Finish();
+                       out.Close();
+                     } catch (const std::system_error& error) {
+                       FailSaving(target, error.code().value(), "writing it");
+                     }
+                   });
+  } catch (const ShownByOfficeOnly&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tavlon::libreoffice
