@@ -1,0 +1,215 @@
+#include "spreadsheet/xlsx/XlsxWorkbook.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "spreadsheet/cache/CachedSheet.h"
+#include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/model/SourceFile.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/XlsxFormatTable.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
+#include "spreadsheet/xlsx/XlsxParts.h"
+#include "spreadsheet/xlsx/XlsxSheetCells.h"
+
+namespace tavlon::xlsx {
+namespace {
+
+namespace fs = std::filesystem;
+using spreadsheet::CellArea;
+using spreadsheet::CellContent;
+using spreadsheet::Fail;
+using spreadsheet::Quoted;
+
+constexpr std::int32_t kSheetRows = 1'048'576;
+constexpr std::int32_t kSheetColumns = 16'384;
+
+// A sheet's cells with their styles resolved into format keys: the key of a listed cell is
+// its `style` field from then on, and so is that of a row's style.
+struct KeyedCells {
+  SheetCells cells;
+  std::int32_t defaultKey = 0;  // of the cells no row or column style reaches
+};
+
+KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats) {
+  KeyedCells keyed{std::move(cells), formats.KeyOfStyle(0)};
+  for (SheetRow& row : keyed.cells.rows) {
+    if (row.style) row.style = formats.KeyOfStyle(*row.style);
+    for (SheetCell& cell : row.cells) {
+      // The office gives a truth value the logical format, whatever its style says.
+      cell.style = cell.boolean ? formats.LogicalKey() : formats.KeyOfStyle(cell.style);
+    }
+  }
+  for (ColumnStyle& columns : keyed.cells.columnStyles) {
+    columns.style = formats.KeyOfStyle(columns.style);
+  }
+  return keyed;
+}
+
+// The cells of one sheet as the source of a cached sheet: the contents handed over once,
+// the format of any cell answered from the rows, their styles and the columns'. The file is
+// never written: writes stay in the cached copy and only mark the workbook changed.
+class XlsxBulkCells : public spreadsheet::BulkCells {
+ public:
+  XlsxBulkCells(KeyedCells cells, bool& changed) : cells_(std::move(cells)), changed_(changed) {}
+
+  void ReadContents(
+      const CellArea& area,
+      const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
+    for (SheetRow& row : cells_.cells.rows) {
+      if (row.row < area.firstRow || row.row > area.lastRow) continue;
+      for (SheetCell& cell : row.cells) {
+        if (cell.column < area.firstColumn || cell.column > area.lastColumn) continue;
+        if (!cell.content.IsEmpty()) take(row.row, cell.column, std::move(cell.content));
+        cell.content = CellContent();
+      }
+    }
+  }
+
+  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
+
+  std::int32_t ReadFormatKey(std::int32_t row, std::int32_t column) override {
+    const std::vector<SheetRow>& rows = cells_.cells.rows;
+    auto listed = std::ranges::lower_bound(rows, row, {}, &SheetRow::row);
+    if (listed != rows.end() && listed->row == row) {
+      auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
+      if (cell != listed->cells.end() && cell->column == column) return cell->style;
+      if (listed->style) return *listed->style;
+    }
+    // A later column element overrides an earlier one for the columns they share.
+    for (auto columns = cells_.cells.columnStyles.rbegin();
+         columns != cells_.cells.columnStyles.rend(); ++columns) {
+      if (column >= columns->firstColumn && column <= columns->lastColumn) return columns->style;
+    }
+    return cells_.defaultKey;
+  }
+
+  void WriteContents(
+      const CellArea&,
+      const std::function<const CellContent&(std::int32_t, std::int32_t)>&) override {
+    changed_ = true;
+  }
+
+  void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>&) override {
+    changed_ = true;
+  }
+
+  bool FormatMayChange(const CellContent&) const override { return false; }
+
+ private:
+  KeyedCells cells_;
+  bool& changed_;
+};
+
+class XlsxSheet : public spreadsheet::Worksheet {
+ public:
+  XlsxSheet(std::string name, std::unique_ptr<spreadsheet::SheetStore> cells)
+      : name_(std::move(name)), cells_(std::move(cells)) {}
+
+  std::string Name() override { return name_; }
+  spreadsheet::SheetStore& Cells() override { return *cells_; }
+  std::int32_t RowLimit() override { return kSheetRows; }
+  std::int32_t ColumnLimit() override { return kSheetColumns; }
+
+ private:
+  std::string name_;
+  std::unique_ptr<spreadsheet::SheetStore> cells_;
+};
+
+class XlsxBook : public spreadsheet::Workbook {
+ public:
+  XlsxBook(std::string name, StyleFormats styles)
+      : name_(std::move(name)), formats_(std::move(styles), name_) {}
+
+  // Reads the sheet's cells now: a cell the reader cannot serve raises OfficeNeeded here,
+  // before the workbook is handed out.
+  void AddSheet(const std::string& sheetName, SheetCells cells) {
+    std::optional<CellArea> area = cells.contentArea;
+    sheets_.push_back(std::make_unique<XlsxSheet>(
+        sheetName,
+        spreadsheet::MakeCachedSheet(
+            std::make_unique<XlsxBulkCells>(ResolveFormats(std::move(cells), formats_), changed_),
+            area)));
+  }
+
+  const std::string& Name() const override { return name_; }
+  bool IsClosed() const override { return closed_; }
+
+  std::int32_t SheetCount() override {
+    RequireOpen();
+    return static_cast<std::int32_t>(sheets_.size());
+  }
+
+  spreadsheet::Worksheet& SheetAt(std::int32_t index) override {
+    RequireOpen();
+    return *sheets_.at(static_cast<std::size_t>(index));
+  }
+
+  spreadsheet::NumberFormatTable& Formats() override { return formats_; }
+
+  // Changed cells reach the source at a flush, which tells that the workbook changed.
+  bool Saved() override {
+    RequireOpen();
+    TakeChanges();
+    return saved_;
+  }
+
+  void SetSaved(bool saved) override {
+    RequireOpen();
+    TakeChanges();
+    saved_ = saved;
+  }
+
+  void SaveAs(const std::string& path, std::int32_t) override {
+    RequireOpen();
+    Fail("cannot save the workbook " + Quoted(name_) + " as " + Quoted(path) +
+         ": a workbook read from an .xlsx file is open for reading only");
+  }
+
+  void Close() override {
+    closed_ = true;
+    sheets_.clear();
+  }
+
+ private:
+  void TakeChanges() {
+    for (const std::unique_ptr<XlsxSheet>& sheet : sheets_) sheet->Cells().Flush();
+    if (changed_) saved_ = false;
+    changed_ = false;
+  }
+
+  std::string name_;
+  XlsxFormatTable formats_;
+  bool changed_ = false;
+  bool saved_ = true;
+  bool closed_ = false;
+  std::vector<std::unique_ptr<XlsxSheet>> sheets_;
+};
+
+std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
+  const XlsxPackage package(path);
+  const std::string workbookPart = FindWorkbookPart(package);
+  const WorkbookEntries entries = ReadWorkbook(package, workbookPart);
+  const std::vector<std::string> sharedStrings = ReadSharedStrings(package, workbookPart);
+  auto book =
+      std::make_shared<XlsxBook>(path.filename().string(), ReadStyleFormats(package, workbookPart));
+  const CellValueContext context{sharedStrings, entries.date1904};
+  for (const SheetEntry& sheet : entries.worksheets) {
+    book->AddSheet(sheet.name, ReadSheetCells(package, sheet.part, context));
+  }
+  return book;
+}
+
+}  // namespace
+
+XlsxOpening OpenXlsxWorkbook(const fs::path& path) {
+  spreadsheet::CheckSourceFile(path);
+  try {
+    return {ReadWorkbookFile(path), {}};
+  } catch (const OfficeNeeded& reason) {
+    return {nullptr, reason.what()};
+  }
+}
+
+}  // namespace tavlon::xlsx
