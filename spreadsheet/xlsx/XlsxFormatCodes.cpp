@@ -49,7 +49,8 @@ class Translator {
     const char c = code_[at_];
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (c == '"') return CopyQuoted();
-    if (c == '\\' || c == '_' || c == '*') return CopyPair();
+    if (c == '\\') return Escaped();
+    if (c == '_' || c == '*') return CopyPair();
     if (c == '[') return Bracket();
     if (c == ';' || c == '@' || kPlainCharacters.find(c) != std::string_view::npos) {
       out_ += c;
@@ -95,6 +96,15 @@ class Translator {
     if (end == std::string_view::npos) return false;
     out_ += code_.substr(at_, end + 1 - at_);
     at_ = end + 1;
+    return true;
+  }
+
+  // The office drops the backslash before a character it shows as itself anyway; what it
+  // does with the others is not known here.
+  bool Escaped() {
+    if (at_ + 1 >= code_.size() || (code_[at_ + 1] != '-' && code_[at_ + 1] != ' ')) return false;
+    out_ += code_[at_ + 1];
+    at_ += 2;
     return true;
   }
 
@@ -146,39 +156,62 @@ std::optional<OfficeFormat> ToOfficeFormat(std::string_view excelCode) {
 }
 
 std::optional<OfficeFormat> BuiltInOfficeFormat(std::int32_t id) {
-  // Excel's built-in codes that hold no locale: the office reads them alike everywhere.
-  static constexpr std::pair<std::int32_t, std::string_view> kBuiltIn[] = {
-      {0, "General"},
-      {1, "0"},
-      {2, "0.00"},
-      {3, "#,##0"},
-      {4, "#,##0.00"},
-      {9, "0%"},
-      {10, "0.00%"},
-      {11, "0.00E+00"},
-      {12, "# ?/?"},
-      {13, "# ?\?/?\?"},
-      {14, "m/d/yyyy"},
-      {15, "d-mmm-yy"},
-      {16, "d-mmm"},
-      {17, "mmm-yy"},
-      {18, "h:mm AM/PM"},
-      {19, "h:mm:ss AM/PM"},
-      {20, "h:mm"},
-      {21, "h:mm:ss"},
-      {22, "m/d/yyyy h:mm"},
-      {37, "#,##0 ;(#,##0)"},
-      {38, "#,##0 ;[Red](#,##0)"},
-      {39, "#,##0.00;(#,##0.00)"},
-      {40, "#,##0.00;[Red](#,##0.00)"},
-      {45, "mm:ss"},
-      {46, "[h]:mm:ss"},
-      {47, "mm:ss.0"},
-      {48, "##0.0E+0"},
-      {49, "@"},
+  // What the office shows for each built-in id, read from it: its own codes, in its own
+  // locale (the Japanese ids 27 to 36 and 50 to 58 become its plain date and time codes).
+  constexpr std::int16_t kNumber = kind::kNumber;
+  constexpr std::int16_t kDate = kind::kDate;
+  constexpr std::int16_t kTime = kind::kTime;
+  static const struct {
+    std::int32_t first, last;
+    std::string_view code;
+    std::int16_t kind;
+  } kBuiltIn[] = {
+      {0, 0, "General", kNumber},
+      {1, 1, "0", kNumber},
+      {2, 2, "0.00", kNumber},
+      {3, 3, "#,##0", kNumber},
+      {4, 4, "#,##0.00", kNumber},
+      {5, 5, "$#,##0_);($#,##0)", kNumber},
+      {6, 6, "$#,##0_);[RED]($#,##0)", kNumber},
+      {7, 7, "$#,##0.00_);($#,##0.00)", kNumber},
+      {8, 8, "$#,##0.00_);[RED]($#,##0.00)", kNumber},
+      {9, 9, "0%", kNumber},
+      {10, 10, "0.00%", kNumber},
+      {11, 11, "0.00E+00", kNumber},
+      {12, 12, "# ?/?", kNumber},
+      {13, 13, "# ?\?/?\?", kNumber},
+      {14, 14, "M/D/YYYY", kDate},
+      {15, 15, "D-MMM-YY", kDate},
+      {16, 16, "D-MMM", kDate},
+      {17, 17, "MMM-YY", kDate},
+      {18, 18, "H:MM AM/PM", kTime},
+      {19, 19, "H:MM:SS AM/PM", kTime},
+      {20, 20, "H:MM", kTime},
+      {21, 21, "H:MM:SS", kTime},
+      {22, 22, "M/D/YYYY H:MM", kind::kDateTime},
+      {23, 26, "General", kNumber},
+      {27, 31, "M/D/YYYY", kDate},
+      {32, 35, "H:MM:SS", kTime},
+      {36, 36, "M/D/YYYY", kDate},
+      {37, 37, "#,##0_);(#,##0)", kNumber},
+      {38, 38, "#,##0_);[RED](#,##0)", kNumber},
+      {39, 39, "#,##0.00_);(#,##0.00)", kNumber},
+      {40, 40, "#,##0.00_);[RED](#,##0.00)", kNumber},
+      {41, 41, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)", kNumber},
+      {42, 42, "_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)", kNumber},
+      {43, 43, "_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"?\?_);_(@_)", kNumber},
+      {44, 44, "_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"?\?_);_(@_)", kNumber},
+      {45, 45, "MM:SS", kTime},
+      {46, 46, "[H]:MM:SS", kTime},
+      {47, 47, "MM:SS.0", kTime},
+      {48, 48, "##0.0E+0", kNumber},
+      {49, 49, "@", kNumber},
+      {50, 58, "M/D/YYYY", kDate},
   };
-  for (const auto& [builtIn, code] : kBuiltIn) {
-    if (builtIn == id) return ToOfficeFormat(code);
+  for (const auto& builtIn : kBuiltIn) {
+    if (id >= builtIn.first && id <= builtIn.last) {
+      return OfficeFormat{std::string(builtIn.code), builtIn.kind};
+    }
   }
   return std::nullopt;
 }

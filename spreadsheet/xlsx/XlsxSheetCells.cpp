@@ -13,9 +13,6 @@ using spreadsheet::CellContent;
 
 constexpr std::int32_t kSheetRows = 1'048'576;
 constexpr std::int32_t kSheetColumns = 16'384;
-// The days from 1899-12-30 to 1904-01-01: a 1904 workbook's serial plus these is the same
-// moment in the 1900 system.
-constexpr double kDays1904 = 1462;
 
 struct ErrorText {
   std::string_view text;
@@ -119,9 +116,9 @@ class SheetReader : public XmlElementHandler {
     throw OfficeNeeded("the sheet part " + part_ + ": " + why);
   }
 
-  std::int32_t Style(const std::vector<XmlAttribute>& attributes) const {
+  std::optional<std::int32_t> Style(const std::vector<XmlAttribute>& attributes) const {
     const std::string* style = FindAttribute(attributes, "s");
-    if (!style) return 0;
+    if (!style) return std::nullopt;
     std::optional<std::int32_t> index = ParseInteger(*style);
     if (!index || *index < 0) Refuse("the style \"" + *style + "\" is no index");
     return *index;
@@ -153,7 +150,8 @@ class SheetReader : public XmlElementHandler {
     SheetRow& added = cells.rows.emplace_back();
     added.row = row;
     const std::string* custom = FindAttribute(attributes, "customFormat");
-    if (custom && (*custom == "1" || *custom == "true")) added.style = Style(attributes);
+    if (custom && (*custom == "1" || *custom == "true"))
+      added.style = Style(attributes).value_or(0);
     nextColumn_ = 0;
   }
 
@@ -231,6 +229,7 @@ class SheetReader : public XmlElementHandler {
     if (type_ == "d") {
       std::optional<double> serial = IsoDateSerial(text_);
       if (!serial) Refuse("the date \"" + text_ + "\" in " + where);
+      cell_.isoDate = true;
       return *serial;
     }
     Refuse("the cell type \"" + type_ + "\" of " + where);
@@ -316,9 +315,6 @@ SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
   if (!xml) throw OfficeNeeded("the package has no part " + part);
   SheetReader reader(part, context);
   ReadXmlPart(part, *xml, reader);
-  if (context.date1904) {
-    (void)kDays1904;
-  }
   return std::move(reader.cells);
 }
 

@@ -13,9 +13,12 @@ namespace tavlon::xlsx {
 
 // One cell of a worksheet part that has a value or a style of its own.
 struct SheetCell {
-  std::int32_t column = 0;           // 0-based
-  std::int32_t style = 0;            // the index into the cell styles (cellXfs)
+  std::int32_t column = 0;  // 0-based
+  // The index into the cell styles (cellXfs); none when the cell names no style, which
+  // leaves it the style of its row or column, as the office reads it.
+  std::optional<std::int32_t> style;
   bool boolean = false;              // a truth value (its content is 1 or 0)
+  bool isoDate = false;              // a date written as text (t="d"), already of the 1900 system
   spreadsheet::CellContent content;  // Empty for a cell with a style only
 };
 
@@ -41,10 +44,9 @@ struct SheetCells {
   std::optional<spreadsheet::CellArea> contentArea;
 };
 
-// What a cell's value is read with: the shared strings, and the workbook's date system.
+// What a cell's value is read with: the shared strings.
 struct CellValueContext {
   const std::vector<std::string>& sharedStrings;
-  bool date1904 = false;
 };
 
 // The cells of the worksheet part `part`. A formula's value is its cached result, never

@@ -25,24 +25,53 @@ using spreadsheet::Quoted;
 constexpr std::int32_t kSheetRows = 1'048'576;
 constexpr std::int32_t kSheetColumns = 16'384;
 
-// A sheet's cells with their styles resolved into format keys: the key of a listed cell is
-// its `style` field from then on, and so is that of a row's style.
+// The days from 1899-12-30 to 1904-01-01: a 1904 workbook's serial plus these is the same
+// moment in the 1900 system.
+constexpr double kDays1904 = 1462;
+
+// A sheet's cells with their styles resolved into format keys: every listed cell's `style`
+// is its format key from then on, and so is that of a row's style.
 struct KeyedCells {
   SheetCells cells;
   std::int32_t defaultKey = 0;  // of the cells no row or column style reaches
+
+  // The key of a cell that names no style: its row's, else its column's, else the default.
+  std::int32_t InheritedKey(const SheetRow* row, std::int32_t column) const {
+    if (row && row->style) return *row->style;
+    // A later column element overrides an earlier one for the columns they share.
+    for (auto columns = cells.columnStyles.rbegin(); columns != cells.columnStyles.rend();
+         ++columns) {
+      if (column >= columns->firstColumn && column <= columns->lastColumn) return columns->style;
+    }
+    return defaultKey;
+  }
 };
 
-KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats) {
+// Resolves every style into a format key, and moves a 1904 workbook's dates and times into
+// the 1900 system: a date reads as the same day whichever system its workbook counts in.
+KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1904) {
   KeyedCells keyed{std::move(cells), formats.KeyOfStyle(0)};
+  for (ColumnStyle& columns : keyed.cells.columnStyles) {
+    columns.style = formats.KeyOfStyle(columns.style);
+  }
   for (SheetRow& row : keyed.cells.rows) {
     if (row.style) row.style = formats.KeyOfStyle(*row.style);
     for (SheetCell& cell : row.cells) {
       // The office gives a truth value the logical format, whatever its style says.
-      cell.style = cell.boolean ? formats.LogicalKey() : formats.KeyOfStyle(cell.style);
+      if (cell.boolean) {
+        cell.style = formats.LogicalKey();
+      } else if (cell.style) {
+        cell.style = formats.KeyOfStyle(*cell.style);
+      } else {
+        cell.style = keyed.InheritedKey(&row, cell.column);
+      }
+      constexpr std::int16_t kDateOrTime =
+          spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
+      if (date1904 && !cell.isoDate && cell.content.Kind() == automation::VariantKind::Double &&
+          (formats.Kind(*cell.style) & kDateOrTime)) {
+        cell.content = cell.content.Double() + kDays1904;
+      }
     }
-  }
-  for (ColumnStyle& columns : keyed.cells.columnStyles) {
-    columns.style = formats.KeyOfStyle(columns.style);
   }
   return keyed;
 }
@@ -74,15 +103,10 @@ class XlsxBulkCells : public spreadsheet::BulkCells {
     auto listed = std::ranges::lower_bound(rows, row, {}, &SheetRow::row);
     if (listed != rows.end() && listed->row == row) {
       auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
-      if (cell != listed->cells.end() && cell->column == column) return cell->style;
-      if (listed->style) return *listed->style;
+      if (cell != listed->cells.end() && cell->column == column) return *cell->style;
+      return cells_.InheritedKey(&*listed, column);
     }
-    // A later column element overrides an earlier one for the columns they share.
-    for (auto columns = cells_.cells.columnStyles.rbegin();
-         columns != cells_.cells.columnStyles.rend(); ++columns) {
-      if (column >= columns->firstColumn && column <= columns->lastColumn) return columns->style;
-    }
-    return cells_.defaultKey;
+    return cells_.InheritedKey(nullptr, column);
   }
 
   void WriteContents(
@@ -124,13 +148,13 @@ class XlsxBook : public spreadsheet::Workbook {
 
   // Reads the sheet's cells now: a cell the reader cannot serve raises OfficeNeeded here,
   // before the workbook is handed out.
-  void AddSheet(const std::string& sheetName, SheetCells cells) {
+  void AddSheet(const std::string& sheetName, SheetCells cells, bool date1904) {
     std::optional<CellArea> area = cells.contentArea;
     sheets_.push_back(std::make_unique<XlsxSheet>(
-        sheetName,
-        spreadsheet::MakeCachedSheet(
-            std::make_unique<XlsxBulkCells>(ResolveFormats(std::move(cells), formats_), changed_),
-            area)));
+        sheetName, spreadsheet::MakeCachedSheet(
+                       std::make_unique<XlsxBulkCells>(
+                           ResolveFormats(std::move(cells), formats_, date1904), changed_),
+                       area)));
   }
 
   const std::string& Name() const override { return name_; }
@@ -194,9 +218,9 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   const std::vector<std::string> sharedStrings = ReadSharedStrings(package, workbookPart);
   auto book =
       std::make_shared<XlsxBook>(path.filename().string(), ReadStyleFormats(package, workbookPart));
-  const CellValueContext context{sharedStrings, entries.date1904};
+  const CellValueContext context{sharedStrings};
   for (const SheetEntry& sheet : entries.worksheets) {
-    book->AddSheet(sheet.name, ReadSheetCells(package, sheet.part, context));
+    book->AddSheet(sheet.name, ReadSheetCells(package, sheet.part, context), entries.date1904);
   }
   return book;
 }

@@ -56,6 +56,7 @@ TEST(XlsxReader, SheetsAreTheWorksheetsInOrder) {
   } kCases[] = {
       {"values.xlsx", {"一覧", "隠し", "データ", "空"}, {"1,1:4,7", "0,0:0,0", "0,0:2,0", "none"}},
       {"absolute-targets.xlsx", {"Absolute", "Second"}, {"0,0:0,2", "1,1:1,1"}},
+      {"chart-sheet.xlsx", {"データ"}, {"0,0:2,0"}},
       {"dimension.xlsx", {"Dim"}, {"1,0:3,2"}},
   };
   for (const auto& c : kCases) {
@@ -103,14 +104,19 @@ TEST(XlsxReader, CellsHoldTheirValuesAndFormats) {
       {"cells.xlsx", 0, "D2", "Error(800A07D7) General"},
       {"cells.xlsx", 0, "E2", "String(\"\") General"},
       {"cells.xlsx", 0, "A3", "Double(4) General"},
-      {"cells.xlsx", 0, "B3", "Double(8) General"},
+      {"cells.xlsx", 0, "B3", "Error(800A07DF) General"},
       {"cells.xlsx", 0, "C3", "Error(800A07ED) General"},
       {"cells.xlsx", 0, "D3", "Double(0) BOOLEAN"},
+      // A 1904 workbook's dates and times, not its other numbers, count from 1900.
+      {"date1904.xlsx", 0, "A1", "Double(45292) M/D/YYYY"},
+      {"date1904.xlsx", 0, "B1", "Double(43830) General"},
+      {"date1904.xlsx", 0, "C1", "Double(1462.5) H:MM"},
+      {"date1904.xlsx", 0, "D1", "Double(45306) M/D/YYYY"},
       {"absolute-targets.xlsx", 0, "A1", "String(\"plain\") General"},
       {"absolute-targets.xlsx", 0, "B1", "String(\"前後\") General"},
       {"absolute-targets.xlsx", 0, "C1", "String(\" spaced \") General"},
-      {"dimension.xlsx", 0, "B2", "Double(1) General"},
-      {"dimension.xlsx", 0, "C2", "Double(2) General"},
+      {"dimension.xlsx", 0, "B2", "Double(1) 0.00%"},
+      {"dimension.xlsx", 0, "C2", "Double(2) 0.00%"},
       {"dimension.xlsx", 0, "D2", "Empty 0.00%"},
       {"dimension.xlsx", 0, "B3", "Empty General"},
       {"dimension.xlsx", 0, "C3", "Empty 0.00"},

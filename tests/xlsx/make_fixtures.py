@@ -61,15 +61,21 @@ def openpyxl_fixtures():
     hidden = wb.create_sheet("隠し")
     hidden.sheet_state = "hidden"
     hidden["A1"] = "hidden but merged"
-    chart_data = wb.create_sheet("データ")
-    for row in range(1, 4):
-        chart_data.cell(row, 1, row * 10)
-    chart = BarChart()
-    chart.add_data(Reference(chart_data, min_col=1, min_row=1, max_row=3))
-    charts = wb.create_chartsheet("グラフ", 1)
-    charts.add_chart(chart)
+    wb.create_sheet("データ")
     wb.create_sheet("空")
+    for row in range(1, 4):
+        wb["データ"].cell(row, 1, row * 10)
     wb.save(FIXTURES / "values.xlsx")
+
+    # A chart sheet is no worksheet (the office lists it as an empty sheet, Excel does not).
+    wb = openpyxl.Workbook()
+    wb.active.title = "データ"
+    for row in range(1, 4):
+        wb.active.cell(row, 1, row * 10)
+    chart = BarChart()
+    chart.add_data(Reference(wb.active, min_col=1, min_row=1, max_row=3))
+    wb.create_chartsheet("グラフ", 0).add_chart(chart)
+    wb.save(FIXTURES / "chart-sheet.xlsx")
 
     wb = openpyxl.Workbook()
     ws = wb.active
@@ -78,7 +84,19 @@ def openpyxl_fixtures():
         cell = ws.cell(row, 1, 45306.5208)
         cell.number_format = code
         ws.cell(row, 2, -1234.5).number_format = code
+        ws.cell(row, 3, code)
     wb.save(FIXTURES / "formats-openpyxl.xlsx")
+
+    # The codes the reader translates, as a workbook it serves whole.
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "served"
+    served = [code for code in FORMAT_CODES if "[$" not in code and "[>" not in code]
+    for row, code in enumerate(served, start=1):
+        ws.cell(row, 1, 45306.5208).number_format = code
+        ws.cell(row, 2, -1234.5).number_format = code
+        ws.cell(row, 3, 0.75).number_format = code
+    wb.save(FIXTURES / "formats-served.xlsx")
 
     wb = openpyxl.Workbook()
     wb.active["A1"] = "=1+1"
@@ -161,7 +179,7 @@ def hand_written_fixtures():
         '<c r="C2" t="b"><f>1=1</f><v>1</v></c><c r="D2" t="e"><f>1/0</f><v>#DIV/0!</v></c>'
         '<c r="E2" t="str"><f>""</f><v></v></c></row>'
         '<row r="3"><c r="A3"><f t="shared" ref="A3:B3" si="0">A2*2</f><v>4</v></c>'
-        '<c r="B3"><f t="shared" si="0"/><v>8</v></c><c r="C3" t="e"><v>#NAME?</v></c>'
+        '<c r="B3" t="e"><f t="shared" si="0"/><v>#VALUE!</v></c><c r="C3" t="e"><v>#NAME?</v></c>'
         '<c r="D3" t="b"><v>0</v></c></row>')
     package("cells.xlsx", [("セル", sheet_xml(rows))],
             styles=styles_for([0, 14]))
