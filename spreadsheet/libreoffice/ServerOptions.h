@@ -20,7 +20,7 @@ struct ServerOptions {
   // Whether .xlsx and .xlsm workbooks are read in this process when the reader can serve
   // them (see xlsx/XlsxWorkbook.h); off, the office opens them all. Tests turn it off to
   // hold the two paths against each other.
-  bool readXlsxInProcess = false;
+  bool readXlsxInProcess = true;
   SessionOptions session;
 };
 

@@ -17,22 +17,10 @@ namespace {
 // workbook whatever its name.
 constexpr char kCompoundFileMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes;
-  char buffer[1 << 16];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-  }
-  if (file.bad() || !file.eof()) {
-    spreadsheet::FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
-  }
-  return bytes;
-}
-
 }  // namespace
 
-XlsxPackage::XlsxPackage(const std::filesystem::path& path) : bytes_(ReadBytes(path)) {
+XlsxPackage::XlsxPackage(const std::filesystem::path& path)
+    : bytes_(spreadsheet::ReadSourceBytes(path)) {
   if (bytes_.starts_with(std::string_view(kCompoundFileMagic, 8))) {
     throw OfficeNeeded("the file is an OLE2 compound file (an encrypted workbook)");
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "spreadsheet/cache/CachedSheet.h"
+#include "spreadsheet/cache/ReadOnlyBook.h"
 #include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/model/SourceFile.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
@@ -19,11 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using spreadsheet::CellArea;
 using spreadsheet::CellContent;
-using spreadsheet::Fail;
-using spreadsheet::Quoted;
-
-constexpr std::int32_t kSheetRows = 1'048'576;
-constexpr std::int32_t kSheetColumns = 16'384;
 
 // The days from 1899-12-30 to 1904-01-01: a 1904 workbook's serial plus these is the same
 // moment in the 1900 system.
@@ -79,9 +75,10 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
 // The cells of one sheet as the source of a cached sheet: the contents handed over once,
 // the format of any cell answered from the rows, their styles and the columns'. The file is
 // never written: writes stay in the cached copy and only mark the workbook changed.
-class XlsxBulkCells : public spreadsheet::BulkCells {
+class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
  public:
-  XlsxBulkCells(KeyedCells cells, bool& changed) : cells_(std::move(cells)), changed_(changed) {}
+  XlsxBulkCells(KeyedCells cells, bool& changed)
+      : ReadOnlyCells(changed), cells_(std::move(cells)) {}
 
   void ReadContents(
       const CellArea& area,
@@ -109,106 +106,30 @@ class XlsxBulkCells : public spreadsheet::BulkCells {
     return cells_.InheritedKey(nullptr, column);
   }
 
-  void WriteContents(
-      const CellArea&,
-      const std::function<const CellContent&(std::int32_t, std::int32_t)>&) override {
-    changed_ = true;
-  }
-
-  void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>&) override {
-    changed_ = true;
-  }
-
-  bool FormatMayChange(const CellContent&) const override { return false; }
-
  private:
   KeyedCells cells_;
-  bool& changed_;
 };
 
-class XlsxSheet : public spreadsheet::Worksheet {
- public:
-  XlsxSheet(std::string name, std::unique_ptr<spreadsheet::SheetStore> cells)
-      : name_(std::move(name)), cells_(std::move(cells)) {}
-
-  std::string Name() override { return name_; }
-  spreadsheet::SheetStore& Cells() override { return *cells_; }
-  std::int32_t RowLimit() override { return kSheetRows; }
-  std::int32_t ColumnLimit() override { return kSheetColumns; }
-
- private:
-  std::string name_;
-  std::unique_ptr<spreadsheet::SheetStore> cells_;
-};
-
-class XlsxBook : public spreadsheet::Workbook {
+// The workbook of an .xlsx file: its worksheets, and the formats of their cells.
+class XlsxBook : public spreadsheet::ReadOnlyBook {
  public:
   XlsxBook(std::string name, StyleFormats styles)
-      : name_(std::move(name)), formats_(std::move(styles), name_) {}
+      : ReadOnlyBook(std::move(name), "an .xlsx file"), formats_(std::move(styles), Name()) {}
 
-  // Reads the sheet's cells now: a cell the reader cannot serve raises OfficeNeeded here,
-  // before the workbook is handed out.
-  void AddSheet(const std::string& sheetName, SheetCells cells, bool date1904) {
+  // Resolves the sheet's formats now: a format the reader cannot serve raises OfficeNeeded
+  // here, before the workbook is handed out.
+  void AddXlsxSheet(const std::string& sheetName, SheetCells cells, bool date1904) {
     std::optional<CellArea> area = cells.contentArea;
-    sheets_.push_back(std::make_unique<XlsxSheet>(
-        sheetName, spreadsheet::MakeCachedSheet(
-                       std::make_unique<XlsxBulkCells>(
-                           ResolveFormats(std::move(cells), formats_, date1904), changed_),
-                       area)));
-  }
-
-  const std::string& Name() const override { return name_; }
-  bool IsClosed() const override { return closed_; }
-
-  std::int32_t SheetCount() override {
-    RequireOpen();
-    return static_cast<std::int32_t>(sheets_.size());
-  }
-
-  spreadsheet::Worksheet& SheetAt(std::int32_t index) override {
-    RequireOpen();
-    return *sheets_.at(static_cast<std::size_t>(index));
+    AddSheet(sheetName, spreadsheet::MakeCachedSheet(
+                            std::make_unique<XlsxBulkCells>(
+                                ResolveFormats(std::move(cells), formats_, date1904), ChangeFlag()),
+                            area));
   }
 
   spreadsheet::NumberFormatTable& Formats() override { return formats_; }
 
-  // Changed cells reach the source at a flush, which tells that the workbook changed.
-  bool Saved() override {
-    RequireOpen();
-    TakeChanges();
-    return saved_;
-  }
-
-  void SetSaved(bool saved) override {
-    RequireOpen();
-    TakeChanges();
-    saved_ = saved;
-  }
-
-  void SaveAs(const std::string& path, std::int32_t) override {
-    RequireOpen();
-    Fail("cannot save the workbook " + Quoted(name_) + " as " + Quoted(path) +
-         ": a workbook read from an .xlsx file is open for reading only");
-  }
-
-  void Close() override {
-    closed_ = true;
-    sheets_.clear();
-  }
-
  private:
-  void TakeChanges() {
-    for (const std::unique_ptr<XlsxSheet>& sheet : sheets_) sheet->Cells().Flush();
-    if (changed_) saved_ = false;
-    changed_ = false;
-  }
-
-  std::string name_;
   XlsxFormatTable formats_;
-  bool changed_ = false;
-  bool saved_ = true;
-  bool closed_ = false;
-  std::vector<std::unique_ptr<XlsxSheet>> sheets_;
 };
 
 std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
@@ -220,7 +141,7 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
       std::make_shared<XlsxBook>(path.filename().string(), ReadStyleFormats(package, workbookPart));
   const CellValueContext context{sharedStrings};
   for (const SheetEntry& sheet : entries.worksheets) {
-    book->AddSheet(sheet.name, ReadSheetCells(package, sheet.part, context), entries.date1904);
+    book->AddXlsxSheet(sheet.name, ReadSheetCells(package, sheet.part, context), entries.date1904);
   }
   return book;
 }
