@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "merge/automation/Argument.h"
+#include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
 #include "spreadsheet/xlsx/XlsxFormatCodes.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
@@ -172,6 +173,40 @@ TEST_F(XlsxDifferential, WorkbooksMergeIntoTheSameOutputs) {
                           MergedOutputs(Both().office, Fixture(fixture), folder, "office")),
               "");
   }
+}
+
+// What a workbook opened by `app` reads as, or the error that opening it raised.
+std::string Outcome(const Variant& app, const std::string& path) {
+  try {
+    return ReadThrough(app, path);
+  } catch (const automation::EOleError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+// A workbook the reader cannot serve opens in the office, as if the reader were not
+// there: it reads alike, or fails with the office's own error.
+TEST_F(XlsxDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
+  for (const char* fixture : {"strict.xlsx", "formula-without-result.xlsx", "unknown-format.xlsx",
+                              "unknown-error.xlsx", "macro-sheet.xlsx", "encrypted.xlsx"}) {
+    SCOPED_TRACE(fixture);
+    ASSERT_FALSE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book);
+    EXPECT_EQ(Outcome(Both().inProcess, Fixture(fixture)),
+              Outcome(Both().office, Fixture(fixture)));
+  }
+}
+
+// A chart sheet is no worksheet: the reader leaves it out, where the office lists it as
+// an empty sheet (whose one empty row a run would merge).
+TEST_F(XlsxDifferential, AChartSheetIsNoWorksheet) {
+  const std::string path = Fixture("chart-sheet.xlsx");
+  Variant inProcess = OpenBook(Both().inProcess, path);
+  Variant office = OpenBook(Both().office, path);
+  EXPECT_EQ(inProcess.Get("Worksheets").Get("Count"), Variant(1));
+  EXPECT_EQ(office.Get("Worksheets").Get("Count"), Variant(2));
+  EXPECT_EQ(inProcess.Get("Worksheets", {1}).Get("Name"), Variant("データ"));
+  inProcess.Call("Close");
+  office.Call("Close");
 }
 
 // A translated code must be the office's, and its kind must read the value as the office
