@@ -21,10 +21,12 @@ struct XlsxOpening {
 
 // Reads the workbook at `path` whole. Its worksheets are the workbook's worksheets in order,
 // hidden ones among them; chart and dialog sheets are none. Each sheet has the office's
-// size, 1,048,576 rows and 16,384 columns. A workbook of the 1904 date system has its
-// numbers moved into the 1900 system, as the office moves them. Like a workbook opened
-// read-only, its cells take changes in memory; it knows only the number formats of its
-// cells (asking for another fails naming the workbook) and cannot be saved.
+// size, 1,048,576 rows and 16,384 columns. In a workbook of the 1904 date system, the
+// numbers of date and time cells are moved into the 1900 system, so that each keeps its day
+// (the office reads them as they stand, four years early); other numbers stay as they are.
+// Like a workbook opened read-only, its cells take changes in memory; it knows only the
+// number formats of its cells (asking for another fails naming the workbook) and cannot be
+// saved.
 //
 // A workbook that cannot be served exactly as the office would serve it is left to the
 // office (officeReason says why): an encrypted workbook, one in strict Open XML, a formula
