@@ -12,6 +12,7 @@
 
 #include "merge/automation/Utf8Text.h"
 #include "spreadsheet/cache/CachedSheet.h"
+#include "spreadsheet/cache/ReadOnlyBook.h"
 #include "spreadsheet/csv/CsvFields.h"
 #include "spreadsheet/csv/CsvRecords.h"
 #include "spreadsheet/csv/CsvText.h"
@@ -38,19 +39,6 @@ struct CsvCells {
   std::vector<std::vector<CellContent>> rows;
   std::optional<CellArea> contentArea;
 };
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes;
-  char buffer[1 << 16];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-  }
-  if (file.bad() || !file.eof()) {
-    FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
-  }
-  return bytes;
-}
 
 std::string DecodedText(const fs::path& path, std::string_view bytes) {
   std::variant<std::string, UnreadableByte> decoded;
@@ -91,10 +79,10 @@ CsvCells ReadCells(const fs::path& path, std::string_view text) {
 // The file's cells as the source of a cached sheet: handed over once, in the general
 // format. The file is never written: writes stay in the cached copy, and only mark the
 // workbook changed.
-class CsvBulkCells : public spreadsheet::BulkCells {
+class CsvBulkCells : public spreadsheet::ReadOnlyCells {
  public:
   CsvBulkCells(std::vector<std::vector<CellContent>> rows, bool& changed)
-      : rows_(std::move(rows)), changed_(changed) {}
+      : ReadOnlyCells(changed), rows_(std::move(rows)) {}
 
   void ReadContents(
       const CellArea& area,
@@ -118,21 +106,8 @@ class CsvBulkCells : public spreadsheet::BulkCells {
 
   std::int32_t ReadFormatKey(std::int32_t, std::int32_t) override { return kGeneralKey; }
 
-  void WriteContents(
-      const CellArea&,
-      const std::function<const CellContent&(std::int32_t, std::int32_t)>&) override {
-    changed_ = true;
-  }
-
-  void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>&) override {
-    changed_ = true;
-  }
-
-  bool FormatMayChange(const CellContent&) const override { return false; }
-
  private:
   std::vector<std::vector<CellContent>> rows_;
-  bool& changed_;
 };
 
 // The one number format of a CSV workbook.
@@ -162,78 +137,21 @@ class GeneralFormatOnly : public spreadsheet::NumberFormatTable {
   const std::string& bookName_;
 };
 
-class CsvSheet : public spreadsheet::Worksheet {
+// The workbook of a CSV file: one sheet, and the general format only.
+class CsvBook : public spreadsheet::ReadOnlyBook {
  public:
-  CsvSheet(std::string name, std::unique_ptr<spreadsheet::SheetStore> cells)
-      : name_(std::move(name)), cells_(std::move(cells)) {}
-
-  std::string Name() override { return name_; }
-  spreadsheet::SheetStore& Cells() override { return *cells_; }
-  std::int32_t RowLimit() override { return kSheetRows; }
-  std::int32_t ColumnLimit() override { return kSheetColumns; }
-
- private:
-  std::string name_;
-  std::unique_ptr<spreadsheet::SheetStore> cells_;
-};
-
-class CsvBook : public spreadsheet::Workbook {
- public:
-  CsvBook(std::string name, CsvCells cells) : name_(std::move(name)), formats_(name_) {
-    sheet_ = std::make_unique<CsvSheet>(
-        CsvSheetName(name_),
-        spreadsheet::MakeCachedSheet(
-            std::make_unique<CsvBulkCells>(std::move(cells.rows), changed_), cells.contentArea));
-  }
-
-  const std::string& Name() const override { return name_; }
-  bool IsClosed() const override { return sheet_ == nullptr; }
-
-  std::int32_t SheetCount() override {
-    RequireOpen();
-    return 1;
-  }
-
-  spreadsheet::Worksheet& SheetAt(std::int32_t) override {
-    RequireOpen();
-    return *sheet_;
+  CsvBook(std::string name, CsvCells cells)
+      : ReadOnlyBook(std::move(name), "a CSV file"), formats_(Name()) {
+    AddSheet(CsvSheetName(Name()),
+             spreadsheet::MakeCachedSheet(
+                 std::make_unique<CsvBulkCells>(std::move(cells.rows), ChangeFlag()),
+                 cells.contentArea));
   }
 
   spreadsheet::NumberFormatTable& Formats() override { return formats_; }
 
-  // Changed cells reach the source at a flush, which tells that the workbook changed.
-  bool Saved() override {
-    RequireOpen();
-    TakeChanges();
-    return saved_;
-  }
-
-  void SetSaved(bool saved) override {
-    RequireOpen();
-    TakeChanges();
-    saved_ = saved;
-  }
-
-  void SaveAs(const std::string& path, std::int32_t) override {
-    RequireOpen();
-    Fail("cannot save the workbook " + Quoted(name_) + " as " + Quoted(path) +
-         ": a workbook read from a CSV file is open for reading only");
-  }
-
-  void Close() override { sheet_.reset(); }
-
  private:
-  void TakeChanges() {
-    sheet_->Cells().Flush();
-    if (changed_) saved_ = false;
-    changed_ = false;
-  }
-
-  std::string name_;
   GeneralFormatOnly formats_;
-  bool changed_ = false;
-  bool saved_ = true;
-  std::unique_ptr<CsvSheet> sheet_;
 };
 
 }  // namespace
@@ -246,7 +164,7 @@ std::string CsvSheetName(const std::string& fileName) {
 
 std::shared_ptr<spreadsheet::Workbook> OpenCsvWorkbook(const fs::path& path) {
   spreadsheet::CheckSourceFile(path);
-  const std::string text = DecodedText(path, ReadBytes(path));
+  const std::string text = DecodedText(path, spreadsheet::ReadSourceBytes(path));
   return std::make_shared<CsvBook>(path.filename().string(), ReadCells(path, text));
 }
 

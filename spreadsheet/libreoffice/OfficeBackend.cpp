@@ -9,6 +9,7 @@
 #include "spreadsheet/libreoffice/DocumentLoader.h"
 #include "spreadsheet/libreoffice/OfficeBook.h"
 #include "spreadsheet/xls/CellConstants.h"
+#include "spreadsheet/xlsx/XlsxWorkbook.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -30,6 +31,10 @@ void CorrectXlsConstants(OfficeBook& book, const std::filesystem::path& source) 
   }
 }
 
+bool HasExtension(const std::filesystem::path& path, const char* extension) {
+  return automation::EqualsIgnoringAsciiCase(path.extension().string(), extension);
+}
+
 }  // namespace
 
 OfficeBackend::OfficeBackend(const ServerOptions& options)
@@ -43,10 +48,20 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
   std::filesystem::path source = std::filesystem::absolute(std::filesystem::path(path));
   // The office's CSV import reads texts as numbers and dates and evaluates formulas: a CSV
   // file is read here instead, by its extension as the office would choose its filter.
-  if (automation::EqualsIgnoringAsciiCase(source.extension().string(), ".csv")) {
+  if (HasExtension(source, ".csv")) {
     std::shared_ptr<spreadsheet::Workbook> book = csv::OpenCsvWorkbook(source);
     Track(book);
     return book;
+  }
+  // An .xlsx or .xlsm workbook is read here when the reader can serve it as the office
+  // would; any other goes to the office, which also words the errors of a damaged one.
+  if (options_.readXlsxInProcess &&
+      (HasExtension(source, ".xlsx") || HasExtension(source, ".xlsm"))) {
+    xlsx::XlsxOpening opening = xlsx::OpenXlsxWorkbook(source);
+    if (opening.book) {
+      Track(opening.book);
+      return opening.book;
+    }
   }
   auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(session_, source),
                                            source.filename().string(), options_.sheetAccess);

@@ -11,7 +11,8 @@
 namespace tavlon::libreoffice {
 
 // The application served by a private office: workbooks are documents opened or made in
-// it, but for CSV files, which are read in this process (see csv/CsvWorkbook.h); every
+// it, but for CSV files, which are read in this process (see csv/CsvWorkbook.h), and the
+// .xlsx and .xlsm workbooks that the in-process reader can serve (xlsx/XlsxWorkbook.h); every
 // failure of a remote call becomes an error that says what was being done.
 // Ending it (Quit, or the release of the last object) closes the open documents first and
 // then ends the office.

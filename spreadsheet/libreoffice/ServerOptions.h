@@ -17,6 +17,10 @@ enum class SheetAccess {
 
 struct ServerOptions {
   SheetAccess sheetAccess = SheetAccess::Cached;
+  // Whether .xlsx and .xlsm workbooks are read in this process when the reader can serve
+  // them (see xlsx/XlsxWorkbook.h); off, the office opens them all. Tests turn it off to
+  // hold the two paths against each other.
+  bool readXlsxInProcess = true;
   SessionOptions session;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
 #include "spreadsheet/model/ServerErrors.h"
@@ -40,6 +41,19 @@ void CheckSourceFile(const fs::path& path) {
   }
   // Readers make an empty workbook of an empty file, or refuse it in their own words.
   if (fs::file_size(path, error) == 0 && !error) FailOpen(path, "the file is empty");
+}
+
+std::string ReadSourceBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes;
+  char buffer[1 << 16];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+  }
+  if (file.bad() || !file.eof()) {
+    FailOpen(path, std::string("it cannot be read (") + std::strerror(errno) + ")");
+  }
+  return bytes;
 }
 
 }  // namespace tavlon::spreadsheet

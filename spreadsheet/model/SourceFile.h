@@ -17,4 +17,8 @@ namespace tavlon::spreadsheet {
 // symbolic links, for one) or read, or it is empty.
 void CheckSourceFile(const std::filesystem::path& path);
 
+// The bytes of the file at `path`, read whole, for a reader that works in this process.
+// Fails (FailOpen) naming the file and the system's cause when it cannot be read.
+std::string ReadSourceBytes(const std::filesystem::path& path);
+
 }  // namespace tavlon::spreadsheet

@@ -50,8 +50,22 @@ Variant StartInMemory() {
 
 Variant StartOffice() { return Variant(libreoffice::CreateLibreOfficeApplication()); }
 
+Variant StartOfficeOnly() {
+  libreoffice::ServerOptions options;
+  options.readXlsxInProcess = false;
+  return Variant(libreoffice::CreateLibreOfficeApplication(options));
+}
+
+Variant StartReadingXlsx() {
+  libreoffice::ServerOptions options;
+  options.readXlsxInProcess = true;
+  return Variant(libreoffice::CreateLibreOfficeApplication(options));
+}
+
 const Server kInMemory{"InMemory", &StartInMemory};
 const Server kOffice{"LibreOffice", &StartOffice};
+const Server kOfficeOnly{"OfficeReadsXlsx", &StartOfficeOnly};
+const Server kReadingXlsx{"XlsxReadInProcess", &StartReadingXlsx};
 
 // The application most cases share: starting an office costs seconds.
 class Contract : public ::testing::TestWithParam<const Server*> {
@@ -413,6 +427,45 @@ TEST_P(Contract, NothingServesAfterQuit) {
     EXPECT_EQ(CodeOf([&] { c.call(app, workbooks, book); }), hresult::kServerUnavailable);
   }
 }
+
+// What a workbook read from a file serves, whoever reads it: its worksheets in order with
+// their names, and for each the used range of its content, never the range the file
+// declares nor that of formatted empty cells. Held against the office and against the
+// in-process .xlsx reader.
+using Reading = Contract;
+
+TEST_P(Reading, SheetsAndUsedRangesAreThoseOfTheContent) {
+  static const struct {
+    const char* fixture;
+    std::vector<std::pair<std::string, Box>> sheets;
+  } kCases[] = {
+      {"values.xlsx",
+       {{"一覧", {2, 2, 4, 7}},
+        {"隠し", {1, 1, 1, 1}},
+        {"データ", {1, 1, 3, 1}},
+        {"空", {1, 1, 1, 1}}}},
+      {"dimension.xlsx", {{"Dim", {2, 1, 3, 3}}}},
+      {"absolute-targets.xlsx", {{"Absolute", {1, 1, 1, 3}}, {"Second", {2, 2, 1, 1}}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    std::string path = std::string(TAVLON_XLSX_FIXTURES_DIR) + "/" + c.fixture;
+    Variant book = App().Get("WorkBooks").Call("Open", {ByRef(path)});
+    ASSERT_EQ(book.Get("Worksheets").Get("Count"),
+              Variant(static_cast<std::int32_t>(c.sheets.size())));
+    for (std::size_t s = 0; s < c.sheets.size(); ++s) {
+      const Variant sheet = book.Get("Worksheets", {static_cast<std::int32_t>(s + 1)});
+      EXPECT_EQ(sheet.Get("Name"), Variant(c.sheets[s].first));
+      EXPECT_EQ(UsedBox(sheet), c.sheets[s].second) << c.sheets[s].first;
+    }
+    book.Call("Close");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothReaders, Reading, ::testing::Values(&kOfficeOnly, &kReadingXlsx),
+                         [](const ::testing::TestParamInfo<const Server*>& param) {
+                           return std::string(param.param->name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothServers, Contract, ::testing::Values(&kInMemory, &kOffice),
                          [](const ::testing::TestParamInfo<const Server*>& param) {

@@ -199,10 +199,14 @@ std::string FirstDifference(const std::string& got, const std::string& expected)
 }
 
 TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
+  // Both modes are of the office: the .xlsx source is opened there too, not read in-process.
   ServerOptions directOptions;
   directOptions.sheetAccess = SheetAccess::Direct;
+  directOptions.readXlsxInProcess = false;
+  ServerOptions cachedOptions;
+  cachedOptions.readXlsxInProcess = false;
   Side direct{Variant(CreateLibreOfficeApplication(directOptions)), {}};
-  Side cached{Variant(CreateLibreOfficeApplication()), {}};
+  Side cached{Variant(CreateLibreOfficeApplication(cachedOptions)), {}};
   TempFolder folder;
   std::vector<std::string> sources = {ExamplePath("売上.xls"), ExamplePath("名簿.xlsx"),
                                       ExamplePath("在庫.ods"),

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orcus {
+class zip_archive;
+class zip_archive_stream_blob;
+}  // namespace orcus
+
+namespace tavlon::xlsx {
+
+// The zip package of an .xlsx or .xlsm file, read whole into memory, its parts taken out by
+// name. Throws OfficeNeeded when the file is no zip package: an encrypted workbook is an
+// OLE2 compound file under the same name, and a damaged one is the office's to report.
+class XlsxPackage {
+ public:
+  explicit XlsxPackage(const std::filesystem::path& path);
+  ~XlsxPackage();
+  XlsxPackage(const XlsxPackage&) = delete;
+  XlsxPackage& operator=(const XlsxPackage&) = delete;
+
+  // The bytes of the part `name` (no leading "/"), or nullopt when the package has none.
+  std::optional<std::string> Part(std::string_view name) const;
+
+ private:
+  std::string bytes_;
+  std::unique_ptr<orcus::zip_archive_stream_blob> stream_;
+  std::unique_ptr<orcus::zip_archive> archive_;
+};
+
+// The part a relationship's `target` names, from the part `source` that holds it: a target
+// starting with "/" is from the package's root, any other from the source's folder, with
+// "." and ".." resolved ("worksheets/sheet1.xml" from "xl/workbook.xml" is
+// "xl/worksheets/sheet1.xml").
+std::string ResolveTarget(std::string_view source, std::string_view target);
+
+// The part holding the relationships of `part` ("xl/workbook.xml" has
+// "xl/_rels/workbook.xml.rels").
+std::string RelationshipsPart(std::string_view part);
+
+}  // namespace tavlon::xlsx

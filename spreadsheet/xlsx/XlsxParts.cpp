@@ -1,0 +1,224 @@
+#include "spreadsheet/xlsx/XlsxParts.h"
+
+#include <charconv>
+
+#include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/XmlPart.h"
+
+namespace tavlon::xlsx {
+namespace {
+
+const std::string kRelationshipTypes = std::string(ns::kRelationships) + "/";
+
+bool IsTransitionalType(const std::string& type, std::string_view kind) {
+  return type.size() == kRelationshipTypes.size() + kind.size() &&
+         type.starts_with(kRelationshipTypes) && type.ends_with(kind);
+}
+
+std::string RequirePart(const XlsxPackage& package, const std::string& part) {
+  std::optional<std::string> bytes = package.Part(part);
+  if (!bytes) throw OfficeNeeded("the package has no part " + part);
+  return std::move(*bytes);
+}
+
+std::int32_t ToInteger(std::string_view text, std::string_view what) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw OfficeNeeded("the " + std::string(what) + " \"" + std::string(text) + "\" is no integer");
+  }
+  return value;
+}
+
+// An XML boolean attribute: "1" or "true".
+bool IsTrue(const std::string* value) { return value && (*value == "1" || *value == "true"); }
+
+// A handler that looks at elements only; text is not needed.
+class ElementsOnly : public XmlElementHandler {
+ public:
+  void End(std::string_view, std::string_view) override {}
+  void Text(std::string_view) override {}
+};
+
+class RelationshipsReader : public ElementsOnly {
+ public:
+  explicit RelationshipsReader(std::string_view source) : source_(source) {}
+
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<XmlAttribute>& attributes) override {
+    if (ns != ns::kPackageRelationships || name != "Relationship") return;
+    const std::string* id = FindAttribute(attributes, "Id");
+    const std::string* type = FindAttribute(attributes, "Type");
+    const std::string* target = FindAttribute(attributes, "Target");
+    const std::string* mode = FindAttribute(attributes, "TargetMode");
+    if (!id || !type || !target) return;
+    // An external target (a hyperlink's address) is no part of the package.
+    if (mode && *mode == "External") return;
+    relationships[*id] = Relationship{*type, ResolveTarget(source_, *target)};
+  }
+
+  std::map<std::string, Relationship> relationships;
+
+ private:
+  std::string_view source_;
+};
+
+class WorkbookReader : public ElementsOnly {
+ public:
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<XmlAttribute>& attributes) override {
+    if (ns == ns::kStrictMain) throw OfficeNeeded("the workbook is in strict Open XML");
+    if (ns != ns::kMain) return;
+    if (name == "workbookPr") {
+      entries.date1904 = IsTrue(FindAttribute(attributes, "date1904"));
+    } else if (name == "sheet") {
+      const std::string* sheetName = FindAttribute(attributes, "name");
+      const XmlAttribute* id = nullptr;
+      for (const XmlAttribute& attribute : attributes) {
+        if (attribute.name == "id" && attribute.ns == ns::kRelationships) id = &attribute;
+      }
+      if (!sheetName || !id) throw OfficeNeeded("a sheet of the workbook has no name or part");
+      sheets.push_back({*sheetName, id->value});
+    }
+  }
+
+  struct Listed {
+    std::string name;
+    std::string relationshipId;
+  };
+  std::vector<Listed> sheets;
+  WorkbookEntries entries;
+};
+
+// The part of the workbook's one relationship of type `kind`, or "" when it has none.
+std::string RelatedPart(const std::map<std::string, Relationship>& relationships,
+                        std::string_view kind) {
+  for (const auto& [id, relationship] : relationships) {
+    if (IsTransitionalType(relationship.type, kind)) return relationship.target;
+  }
+  return {};
+}
+
+class SharedStringsReader : public XmlElementHandler {
+ public:
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<XmlAttribute>&) override {
+    if (ns != ns::kMain) return;
+    if (name == "si") {
+      strings.emplace_back();
+      inItem_ = true;
+    } else if (name == "t" && inItem_ && phoneticDepth_ == 0) {
+      inText_ = true;
+    } else if (name == "rPh") {
+      // A phonetic reading (furigana) is shown above the text, never part of its value.
+      ++phoneticDepth_;
+    }
+  }
+
+  void End(std::string_view ns, std::string_view name) override {
+    if (ns != ns::kMain) return;
+    if (name == "si") inItem_ = false;
+    if (name == "t") inText_ = false;
+    if (name == "rPh") --phoneticDepth_;
+  }
+
+  void Text(std::string_view text) override {
+    if (inText_) strings.back().append(text);
+  }
+
+  std::vector<std::string> strings;
+
+ private:
+  bool inItem_ = false;
+  bool inText_ = false;
+  int phoneticDepth_ = 0;
+};
+
+class StylesReader : public ElementsOnly {
+ public:
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<XmlAttribute>& attributes) override {
+    if (ns != ns::kMain) return;
+    if (name == "numFmt") {
+      const std::string* id = FindAttribute(attributes, "numFmtId");
+      const std::string* code = FindAttribute(attributes, "formatCode");
+      if (id && code) formats.customCodes[ToInteger(*id, "number format id")] = *code;
+    } else if (name == "cellXfs") {
+      inCellStyles_ = true;
+    } else if (name == "xf" && inCellStyles_) {
+      const std::string* id = FindAttribute(attributes, "numFmtId");
+      formats.formatIdByStyle.push_back(id ? ToInteger(*id, "number format id") : 0);
+    }
+  }
+
+  void End(std::string_view ns, std::string_view name) override {
+    if (ns == ns::kMain && name == "cellXfs") inCellStyles_ = false;
+  }
+
+  StyleFormats formats;
+
+ private:
+  bool inCellStyles_ = false;
+};
+
+}  // namespace
+
+std::map<std::string, Relationship> ReadRelationships(const XlsxPackage& package,
+                                                      std::string_view source) {
+  const std::string part = RelationshipsPart(source);
+  std::optional<std::string> xml = package.Part(part);
+  if (!xml) return {};
+  RelationshipsReader reader(source);
+  ReadXmlPart(part, *xml, reader);
+  return std::move(reader.relationships);
+}
+
+std::string FindWorkbookPart(const XlsxPackage& package) {
+  for (const auto& [id, relationship] : ReadRelationships(package, "")) {
+    if (IsTransitionalType(relationship.type, "officeDocument")) return relationship.target;
+    if (relationship.type == std::string(ns::kStrictRelationships) + "/officeDocument") {
+      throw OfficeNeeded("the workbook is in strict Open XML");
+    }
+  }
+  throw OfficeNeeded("the package names no workbook part");
+}
+
+WorkbookEntries ReadWorkbook(const XlsxPackage& package, const std::string& workbookPart) {
+  WorkbookReader reader;
+  ReadXmlPart(workbookPart, RequirePart(package, workbookPart), reader);
+  const std::map<std::string, Relationship> relationships =
+      ReadRelationships(package, workbookPart);
+  for (const WorkbookReader::Listed& sheet : reader.sheets) {
+    auto found = relationships.find(sheet.relationshipId);
+    if (found == relationships.end()) {
+      throw OfficeNeeded("the sheet \"" + sheet.name + "\" has no part");
+    }
+    const std::string& type = found->second.type;
+    if (IsTransitionalType(type, "worksheet")) {
+      reader.entries.worksheets.push_back({sheet.name, found->second.target});
+    } else if (!IsTransitionalType(type, "chartsheet") &&
+               !IsTransitionalType(type, "dialogsheet")) {
+      throw OfficeNeeded("the sheet \"" + sheet.name + "\" is of the kind " + type);
+    }
+  }
+  return std::move(reader.entries);
+}
+
+std::vector<std::string> ReadSharedStrings(const XlsxPackage& package,
+                                           const std::string& workbookPart) {
+  const std::string part = RelatedPart(ReadRelationships(package, workbookPart), "sharedStrings");
+  if (part.empty()) return {};
+  SharedStringsReader reader;
+  ReadXmlPart(part, RequirePart(package, part), reader);
+  return std::move(reader.strings);
+}
+
+StyleFormats ReadStyleFormats(const XlsxPackage& package, const std::string& workbookPart) {
+  const std::string part = RelatedPart(ReadRelationships(package, workbookPart), "styles");
+  if (part.empty()) return {};
+  StylesReader reader;
+  ReadXmlPart(part, RequirePart(package, part), reader);
+  return std::move(reader.formats);
+}
+
+}  // namespace tavlon::xlsx

@@ -1,0 +1,321 @@
+#include "spreadsheet/xlsx/XlsxSheetCells.h"
+
+#include <charconv>
+
+#include "spreadsheet/model/CellErrors.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/XmlPart.h"
+
+namespace tavlon::xlsx {
+namespace {
+
+using spreadsheet::CellContent;
+
+constexpr std::int32_t kSheetRows = 1'048'576;
+constexpr std::int32_t kSheetColumns = 16'384;
+
+struct ErrorText {
+  std::string_view text;
+  std::int32_t number;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {"#NULL!", spreadsheet::cellerror::kNull},   {"#DIV/0!", spreadsheet::cellerror::kDiv0},
+    {"#VALUE!", spreadsheet::cellerror::kValue}, {"#REF!", spreadsheet::cellerror::kRef},
+    {"#NAME?", spreadsheet::cellerror::kName},   {"#NUM!", spreadsheet::cellerror::kNum},
+    {"#N/A", spreadsheet::cellerror::kNA},
+};
+
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "B3" as the 0-based row 2 and column 1; nullopt when it is no cell reference.
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseReference(std::string_view text) {
+  std::int64_t column = 0;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] >= 'A' && text[at] <= 'Z' && column <= kSheetColumns) {
+    column = column * 26 + (text[at] - 'A' + 1);
+    ++at;
+  }
+  if (at == 0) return std::nullopt;
+  std::optional<std::int32_t> row = ParseInteger(text.substr(at));
+  if (!row || *row < 1 || column > kSheetColumns) return std::nullopt;
+  return std::pair{*row - 1, static_cast<std::int32_t>(column - 1)};
+}
+
+std::string CellName(std::int32_t row, std::int32_t column) {
+  std::string letters;
+  for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters + std::to_string(row + 1);
+}
+
+class SheetReader : public XmlElementHandler {
+ public:
+  SheetReader(const std::string& part, const CellValueContext& context)
+      : part_(part), context_(context) {}
+
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<XmlAttribute>& attributes) override {
+    if (ns != ns::kMain) return;
+    if (name == "c") {
+      StartCell(attributes);
+    } else if (name == "v" && inCell_) {
+      inValue_ = true;
+      hasValue_ = true;
+    } else if (name == "f" && inCell_) {
+      hasFormula_ = true;
+    } else if (name == "is" && inCell_) {
+      inInline_ = true;
+      hasValue_ = true;
+    } else if (name == "t" && inInline_ && phoneticDepth_ == 0) {
+      inInlineText_ = true;
+    } else if (name == "rPh") {
+      ++phoneticDepth_;
+    } else if (name == "row") {
+      StartRow(attributes);
+    } else if (name == "col") {
+      StartColumn(attributes);
+    }
+  }
+
+  void End(std::string_view ns, std::string_view name) override {
+    if (ns != ns::kMain) return;
+    if (name == "c") {
+      EndCell();
+    } else if (name == "v") {
+      inValue_ = false;
+    } else if (name == "is") {
+      inInline_ = false;
+    } else if (name == "t") {
+      inInlineText_ = false;
+    } else if (name == "rPh") {
+      --phoneticDepth_;
+    }
+  }
+
+  void Text(std::string_view text) override {
+    if (inValue_ || inInlineText_) text_.append(text);
+  }
+
+  SheetCells cells;
+
+ private:
+  [[noreturn]] void Refuse(const std::string& why) const {
+    throw OfficeNeeded("the sheet part " + part_ + ": " + why);
+  }
+
+  std::optional<std::int32_t> Style(const std::vector<XmlAttribute>& attributes) const {
+    const std::string* style = FindAttribute(attributes, "s");
+    if (!style) return std::nullopt;
+    std::optional<std::int32_t> index = ParseInteger(*style);
+    if (!index || *index < 0) Refuse("the style \"" + *style + "\" is no index");
+    return *index;
+  }
+
+  void StartColumn(const std::vector<XmlAttribute>& attributes) {
+    const std::string* first = FindAttribute(attributes, "min");
+    const std::string* last = FindAttribute(attributes, "max");
+    const std::string* style = FindAttribute(attributes, "style");
+    if (!first || !last || !style) return;
+    std::optional<std::int32_t> from = ParseInteger(*first);
+    std::optional<std::int32_t> to = ParseInteger(*last);
+    std::optional<std::int32_t> index = ParseInteger(*style);
+    if (!from || !to || !index || *from < 1 || *to < *from || *to > kSheetColumns) {
+      Refuse("a column's range or style cannot be read");
+    }
+    cells.columnStyles.push_back({*from - 1, *to - 1, *index});
+  }
+
+  void StartRow(const std::vector<XmlAttribute>& attributes) {
+    std::int32_t row = cells.rows.empty() ? 0 : cells.rows.back().row + 1;
+    if (const std::string* number = FindAttribute(attributes, "r")) {
+      std::optional<std::int32_t> parsed = ParseInteger(*number);
+      if (!parsed || *parsed < 1 || *parsed > kSheetRows) Refuse("the row \"" + *number + "\"");
+      row = *parsed - 1;
+    }
+    if (!cells.rows.empty() && row <= cells.rows.back().row) Refuse("its rows are out of order");
+    if (row >= kSheetRows) Refuse("it has more rows than a sheet");
+    SheetRow& added = cells.rows.emplace_back();
+    added.row = row;
+    const std::string* custom = FindAttribute(attributes, "customFormat");
+    if (custom && (*custom == "1" || *custom == "true"))
+      added.style = Style(attributes).value_or(0);
+    nextColumn_ = 0;
+  }
+
+  void StartCell(const std::vector<XmlAttribute>& attributes) {
+    if (cells.rows.empty()) Refuse("a cell lies outside any row");
+    SheetRow& row = cells.rows.back();
+    cell_ = SheetCell();
+    cell_.column = nextColumn_;
+    if (const std::string* reference = FindAttribute(attributes, "r")) {
+      auto parsed = ParseReference(*reference);
+      if (!parsed || parsed->first != row.row) Refuse("the cell reference \"" + *reference + "\"");
+      cell_.column = parsed->second;
+    }
+    if (cell_.column >= kSheetColumns) Refuse("a cell lies past the sheet's last column");
+    if (!row.cells.empty() && cell_.column <= row.cells.back().column) {
+      Refuse("the cells of row " + std::to_string(row.row + 1) + " are out of order");
+    }
+    cell_.style = Style(attributes);
+    const std::string* type = FindAttribute(attributes, "t");
+    type_ = type ? *type : "n";
+    inCell_ = true;
+    hasValue_ = false;
+    hasFormula_ = false;
+    text_.clear();
+  }
+
+  void EndCell() {
+    inCell_ = false;
+    SheetRow& row = cells.rows.back();
+    nextColumn_ = cell_.column + 1;
+    const std::string where = CellName(row.row, cell_.column);
+    // A writer that does not calculate leaves the result out, or empty (but for a text).
+    if (hasFormula_ && (!hasValue_ || (text_.empty() && type_ != "str"))) {
+      Refuse("the formula in " + where + " has no cached result");
+    }
+    if (hasValue_) cell_.content = Content(where);
+    // A formula always counts as content, even when its result is an empty text.
+    if (!cell_.content.IsEmpty() || hasFormula_) {
+      spreadsheet::ExtendArea(cells.contentArea, row.row, cell_.column);
+    }
+    row.cells.push_back(std::move(cell_));
+  }
+
+  CellContent Content(const std::string& where) {
+    if (type_ == "n") {
+      if (text_.empty()) return {};
+      std::optional<double> number = ParseNumber(text_);
+      if (!number) Refuse("the number \"" + text_ + "\" in " + where);
+      return *number;
+    }
+    if (type_ == "s") {
+      std::optional<std::int32_t> index = ParseInteger(text_);
+      if (!index || *index < 0 ||
+          static_cast<std::size_t>(*index) >= context_.sharedStrings.size()) {
+        Refuse("the shared string \"" + text_ + "\" of " + where + " does not exist");
+      }
+      return TextContent(context_.sharedStrings[static_cast<std::size_t>(*index)]);
+    }
+    if (type_ == "str" || type_ == "inlineStr") {
+      // A formula's empty text result is content; an empty text constant is no cell.
+      if (text_.empty() && !hasFormula_) return {};
+      return CellContent(text_);
+    }
+    if (type_ == "b") {
+      if (text_ != "0" && text_ != "1") Refuse("the truth value \"" + text_ + "\" in " + where);
+      cell_.boolean = true;
+      return text_ == "1" ? 1.0 : 0.0;
+    }
+    if (type_ == "e") {
+      for (const ErrorText& error : kErrorTexts) {
+        if (error.text == text_) return CellContent(spreadsheet::CellError(error.number));
+      }
+      Refuse("the error value \"" + text_ + "\" in " + where);
+    }
+    if (type_ == "d") {
+      std::optional<double> serial = IsoDateSerial(text_);
+      if (!serial) Refuse("the date \"" + text_ + "\" in " + where);
+      cell_.isoDate = true;
+      return *serial;
+    }
+    Refuse("the cell type \"" + type_ + "\" of " + where);
+  }
+
+  static CellContent TextContent(const std::string& text) {
+    if (text.empty()) return {};
+    return CellContent(text);
+  }
+
+  const std::string& part_;
+  const CellValueContext& context_;
+  SheetCell cell_;
+  std::string type_;
+  std::string text_;
+  std::int32_t nextColumn_ = 0;
+  bool inCell_ = false;
+  bool inValue_ = false;
+  bool inInline_ = false;
+  bool inInlineText_ = false;
+  bool hasValue_ = false;
+  bool hasFormula_ = false;
+  int phoneticDepth_ = 0;
+};
+
+// Days from 1899-12-30 to the given date of the proleptic Gregorian calendar.
+std::int64_t DaysFrom1899(std::int64_t year, std::int64_t month, std::int64_t day) {
+  // Howard Hinnant's days_from_civil, shifted to the 1900 system's day zero.
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  constexpr std::int64_t kUnixDaysOf18991230 = -25569;
+  return era * 146097 + dayOfEra - 719468 - kUnixDaysOf18991230;
+}
+
+}  // namespace
+
+std::optional<double> IsoDateSerial(std::string_view text) {
+  auto number = [](std::string_view in, std::size_t at,
+                   std::size_t length) -> std::optional<std::int32_t> {
+    if (in.size() < at + length) return std::nullopt;
+    std::string_view digits = in.substr(at, length);
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+    }
+    return ParseInteger(digits);
+  };
+  double serial = 0;
+  std::string_view time = text;
+  if (text.size() >= 10 && text[4] == '-' && text[7] == '-') {
+    auto year = number(text, 0, 4);
+    auto month = number(text, 5, 2);
+    auto day = number(text, 8, 2);
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+      return std::nullopt;
+    }
+    serial = static_cast<double>(DaysFrom1899(*year, *month, *day));
+    if (text.size() == 10) return serial;
+    if (text[10] != 'T') return std::nullopt;
+    time = text.substr(11);
+  }
+  auto hours = number(time, 0, 2);
+  auto minutes = number(time, 3, 2);
+  if (time.size() < 5 || time[2] != ':' || !hours || !minutes) return std::nullopt;
+  double seconds = 0;
+  if (time.size() > 5) {
+    if (time[5] != ':') return std::nullopt;
+    std::string_view rest = time.substr(6);
+    if (rest.ends_with('Z')) rest.remove_suffix(1);
+    std::optional<double> parsed = ParseNumber(rest);
+    if (!parsed || *parsed < 0 || *parsed >= 61) return std::nullopt;
+    seconds = *parsed;
+  }
+  if (*hours > 24 || *minutes > 59) return std::nullopt;
+  return serial + (*hours * 3600.0 + *minutes * 60.0 + seconds) / 86400.0;
+}
+
+SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
+                          const CellValueContext& context) {
+  std::optional<std::string> xml = package.Part(part);
+  if (!xml) throw OfficeNeeded("the package has no part " + part);
+  SheetReader reader(part, context);
+  ReadXmlPart(part, *xml, reader);
+  return std::move(reader.cells);
+}
+
+}  // namespace tavlon::xlsx

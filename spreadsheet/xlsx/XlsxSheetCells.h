@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/model/SheetStore.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
+
+namespace tavlon::xlsx {
+
+// One cell of a worksheet part that has a value or a style of its own.
+struct SheetCell {
+  std::int32_t column = 0;  // 0-based
+  // The index into the cell styles (cellXfs); none when the cell names no style, which
+  // leaves it the style of its row or column, as the office reads it.
+  std::optional<std::int32_t> style;
+  bool boolean = false;              // a truth value (its content is 1 or 0)
+  bool isoDate = false;              // a date written as text (t="d"), already of the 1900 system
+  spreadsheet::CellContent content;  // Empty for a cell with a style only
+};
+
+// A row that has cells, or a style of its own for the cells it does not list.
+struct SheetRow {
+  std::int32_t row = 0;               // 0-based
+  std::optional<std::int32_t> style;  // the row's style (customFormat) for unlisted cells
+  std::vector<SheetCell> cells;       // by column, ascending
+};
+
+// A style given to a run of whole columns.
+struct ColumnStyle {
+  std::int32_t firstColumn = 0;  // 0-based, both ends included
+  std::int32_t lastColumn = 0;
+  std::int32_t style = 0;
+};
+
+struct SheetCells {
+  std::vector<SheetRow> rows;  // by row, ascending
+  std::vector<ColumnStyle> columnStyles;
+  // The rectangle of the cells with a value or a formula; the part's dimension element is
+  // never read, as writers leave it stale.
+  std::optional<spreadsheet::CellArea> contentArea;
+};
+
+// What a cell's value is read with: the shared strings.
+struct CellValueContext {
+  const std::vector<std::string>& sharedStrings;
+};
+
+// The cells of the worksheet part `part`. A formula's value is its cached result, never
+// calculated here. Throws OfficeNeeded naming the sheet and cell when a value cannot be read
+// as the office reads it: a formula without a cached result, an error value other than
+// Excel's seven, a shared string that does not exist, a cell past the sheet's limits.
+SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
+                          const CellValueContext& context);
+
+// The serial number of an ISO 8601 date and time ("2024-01-15T10:30:00", the date alone,
+// or the time alone "10:30:00") in the 1900 date system; nullopt when it is none.
+std::optional<double> IsoDateSerial(std::string_view text);
+
+}  // namespace tavlon::xlsx

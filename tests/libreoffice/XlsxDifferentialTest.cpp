@@ -1,0 +1,256 @@
+// The in-process .xlsx reader against the office: the same workbooks, opened by a server
+// that reads them here and by one that leaves them to the office, must read alike (sheets,
+// used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV and
+// XLS outputs. The number format codes the reader translates are held, one by one, against
+// the codes the office shows for the same cells.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "merge/automation/Argument.h"
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/xlsx/XlsxFormatCodes.h"
+#include "spreadsheet/xlsx/XlsxWorkbook.h"
+#include "tests/libreoffice/OfficeTestSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace tavlon::libreoffice::testing {
+namespace {
+
+using automation::ByRef;
+using automation::Variant;
+using automation::VariantKind;
+using testsupport::TempFolder;
+
+std::string Fixture(const std::string& name) {
+  return std::string(TAVLON_XLSX_FIXTURES_DIR) + "/" + name;
+}
+
+// The lines where two texts differ, both versions, at most a few; empty when they are equal.
+std::string Differences(const std::string& inProcess, const std::string& office) {
+  std::istringstream a(inProcess);
+  std::istringstream b(office);
+  std::string lineA;
+  std::string lineB;
+  std::string differences;
+  for (int shown = 0; shown < 5;) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreB = static_cast<bool>(std::getline(b, lineB));
+    if (!moreA && !moreB) break;
+    if (!moreA) lineA = "(end)";
+    if (!moreB) lineB = "(end)";
+    if (lineA == lineB) continue;
+    differences += "in-process: " + lineA + "\noffice:     " + lineB + "\n";
+    ++shown;
+  }
+  return differences;
+}
+
+// The two servers: one reads .xlsx here, the other leaves every workbook to the office.
+struct Servers {
+  Variant inProcess;
+  Variant office;
+};
+
+Servers& Both() {
+  static Servers servers = [] {
+    ServerOptions officeOnly;
+    officeOnly.readXlsxInProcess = false;
+    ServerOptions reading;
+    reading.readXlsxInProcess = true;
+    return Servers{Variant(CreateLibreOfficeApplication(reading)),
+                   Variant(CreateLibreOfficeApplication(officeOnly))};
+  }();
+  return servers;
+}
+
+class XlsxDifferential : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() {
+    Both().inProcess.Call("Quit");
+    Both().office.Call("Quit");
+  }
+};
+
+Variant Cell(const Variant& sheet, std::int32_t row, std::int32_t column) {
+  return sheet.Get("Cells", {row, column});
+}
+
+struct Used {
+  std::int32_t row, column, rows, columns;
+};
+
+Used UsedOf(const Variant& sheet) {
+  const Variant used = sheet.Get("UsedRange");
+  return {used.Get("Row").ToInteger(), used.Get("Column").ToInteger(),
+          used.Get("Rows").Get("Count").ToInteger(), used.Get("Columns").Get("Count").ToInteger()};
+}
+
+// Every sheet of the workbook at `path` as `app` serves it: names, used ranges, and each
+// cell of the used range and one row and column past it, value and format code.
+std::string ReadThrough(const Variant& app, const std::string& path) {
+  Variant book = OpenBook(app, path);
+  std::string text;
+  const std::int32_t count = book.Get("Worksheets").Get("Count").ToInteger();
+  for (std::int32_t s = 1; s <= count; ++s) {
+    const Variant sheet = book.Get("Worksheets", {s});
+    const Used used = UsedOf(sheet);
+    text += "sheet " + sheet.Get("Name").ToText() + " " + std::to_string(used.row) + "," +
+            std::to_string(used.column) + " " + std::to_string(used.rows) + "x" +
+            std::to_string(used.columns) + "\n";
+    for (std::int32_t r = 1; r <= used.row + used.rows; ++r) {
+      for (std::int32_t c = 1; c <= used.column + used.columns; ++c) {
+        const Variant cell = Cell(sheet, r, c);
+        text += std::to_string(r) + "," + std::to_string(c) + " " + Describe(cell.Get("Value")) +
+                " " + cell.Get("NumberFormatLocal").ToText() + "\n";
+      }
+    }
+  }
+  book.Call("Close");
+  return text;
+}
+
+// Merges every sheet of the workbook at `path` into a new workbook as a run copies cells
+// (the format, then the value), saves it in each output format and returns the files' text:
+// SYLK and CSV as written, XLS as the office reads it back.
+std::string MergedOutputs(const Variant& app, const std::string& path, const TempFolder& folder,
+                          const std::string& stem) {
+  Variant book = OpenBook(app, path);
+  Variant out = app.Get("WorkBooks").Get("Add");
+  const Variant target = out.Get("Worksheets", {1});
+  std::int32_t outRow = 1;
+  const std::int32_t count = book.Get("Worksheets").Get("Count").ToInteger();
+  for (std::int32_t s = 1; s <= count; ++s) {
+    const Variant sheet = book.Get("Worksheets", {s});
+    const Used used = UsedOf(sheet);
+    for (std::int32_t r = used.row; r < used.row + used.rows; ++r, ++outRow) {
+      Cell(target, outRow, 1).Put("Value", sheet.Get("Name"));
+      for (std::int32_t c = used.column; c < used.column + used.columns; ++c) {
+        const Variant from = Cell(sheet, r, c);
+        const Variant to = Cell(target, outRow, c - used.column + 2);
+        to.Put("NumberFormatLocal", from.Get("NumberFormatLocal"));
+        to.Put("Value", from.Get("Value"));
+      }
+    }
+  }
+  book.Call("Close");
+  std::string outputs;
+  for (auto [extension, format] : {std::pair{".slk", 2}, {".csv", 6}, {".xls", -4143}}) {
+    std::string file = (folder.Path() / (stem + extension)).string();
+    out.Call("SaveAs", {ByRef(file), ByRef(format)});
+    outputs += std::string("== ") + extension + "\n";
+    outputs += format == -4143 ? ReadThrough(app, file) : ReadFile(file);
+  }
+  out.Put("Saved", true);
+  out.Call("Close");
+  return outputs;
+}
+
+// The workbooks the reader serves: each must read and merge as the office reads and
+// merges it. Not date1904.xlsx: the office reads a 1904 workbook's dates four years early
+// (its serials as if of the 1900 system), where the reader keeps their days.
+const char* const kServed[] = {"values.xlsx",    "cells.xlsx",           "absolute-targets.xlsx",
+                               "dimension.xlsx", "builtin-formats.xlsx", "formats-served.xlsx"};
+
+TEST_F(XlsxDifferential, WorkbooksReadAsTheOfficeReadsThem) {
+  for (const char* fixture : kServed) {
+    SCOPED_TRACE(fixture);
+    ASSERT_TRUE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book) << "the reader must serve it";
+    EXPECT_EQ(Differences(ReadThrough(Both().inProcess, Fixture(fixture)),
+                          ReadThrough(Both().office, Fixture(fixture))),
+              "");
+  }
+}
+
+TEST_F(XlsxDifferential, WorkbooksMergeIntoTheSameOutputs) {
+  TempFolder folder;
+  for (const char* fixture : kServed) {
+    SCOPED_TRACE(fixture);
+    EXPECT_EQ(Differences(MergedOutputs(Both().inProcess, Fixture(fixture), folder, "in-process"),
+                          MergedOutputs(Both().office, Fixture(fixture), folder, "office")),
+              "");
+  }
+}
+
+// What a workbook opened by `app` reads as, or the error that opening it raised.
+std::string Outcome(const Variant& app, const std::string& path) {
+  try {
+    return ReadThrough(app, path);
+  } catch (const automation::EOleError& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+// A workbook the reader cannot serve opens in the office, as if the reader were not
+// there: it reads alike, or fails with the office's own error.
+TEST_F(XlsxDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
+  for (const char* fixture : {"strict.xlsx", "formula-without-result.xlsx", "unknown-format.xlsx",
+                              "unknown-error.xlsx", "macro-sheet.xlsx", "encrypted.xlsx"}) {
+    SCOPED_TRACE(fixture);
+    ASSERT_FALSE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book);
+    EXPECT_EQ(Outcome(Both().inProcess, Fixture(fixture)),
+              Outcome(Both().office, Fixture(fixture)));
+  }
+}
+
+// A chart sheet is no worksheet: the reader leaves it out, where the office lists it as
+// an empty sheet (whose one empty row a run would merge).
+TEST_F(XlsxDifferential, AChartSheetIsNoWorksheet) {
+  const std::string path = Fixture("chart-sheet.xlsx");
+  Variant inProcess = OpenBook(Both().inProcess, path);
+  Variant office = OpenBook(Both().office, path);
+  EXPECT_EQ(inProcess.Get("Worksheets").Get("Count"), Variant(1));
+  EXPECT_EQ(office.Get("Worksheets").Get("Count"), Variant(2));
+  EXPECT_EQ(inProcess.Get("Worksheets", {1}).Get("Name"), Variant("データ"));
+  inProcess.Call("Close");
+  office.Call("Close");
+}
+
+// A translated code must be the office's, and its kind must read the value as the office
+// does (a date or a number); a code the reader does not translate sends its workbook to the
+// office, which is always right.
+std::string CompareCode(const std::optional<xlsx::OfficeFormat>& translated, const Variant& cell,
+                        const std::string& what) {
+  if (!translated) return {};
+  const std::string code = cell.Get("NumberFormatLocal").ToText();
+  const bool officeDate = cell.Get("Value").Kind() == VariantKind::Date;
+  const bool readerDate =
+      (translated->kind & (spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime)) != 0;
+  if (translated->code == code && officeDate == readerDate) return {};
+  return what + ": reader " + translated->code + (readerDate ? " (date)" : "") + ", office " +
+         code + (officeDate ? " (date)" : "") + "\n";
+}
+
+TEST_F(XlsxDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
+  std::string differences;
+  {
+    // Excel's codes as openpyxl writes them: column A holds a cell of the code that column
+    // C spells out.
+    Variant book = OpenBook(Both().office, Fixture("formats-openpyxl.xlsx"));
+    const Variant sheet = book.Get("Worksheets", {1});
+    for (std::int32_t r = 1;; ++r) {
+      const Variant cell = Cell(sheet, r, 1);
+      if (cell.Get("Value").IsEmpty()) break;
+      const std::string excelCode = Cell(sheet, r, 3).Get("Value").ToText();
+      differences += CompareCode(xlsx::ToOfficeFormat(excelCode), cell, "\"" + excelCode + "\"");
+    }
+    book.Call("Close");
+  }
+  {
+    // Excel's built-in ids: row n has a cell of the id n - 1.
+    Variant book = OpenBook(Both().office, Fixture("builtin-formats.xlsx"));
+    const Variant sheet = book.Get("Worksheets", {1});
+    for (std::int32_t id = 0; id <= 58; ++id) {
+      differences += CompareCode(xlsx::BuiltInOfficeFormat(id), Cell(sheet, id + 1, 1),
+                                 "built-in " + std::to_string(id));
+    }
+    book.Call("Close");
+  }
+  EXPECT_EQ(differences, "");
+}
+
+}  // namespace
+}  // namespace tavlon::libreoffice::testing

@@ -1,0 +1,202 @@
+// The in-process .xlsx reader on the workbooks of fixtures/ (make_fixtures.py writes them):
+// what each sheet holds as the object model reads it, and each reason a workbook is left to
+// the office.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "merge/automation/OleErrors.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
+#include "spreadsheet/xlsx/XlsxSheetCells.h"
+#include "spreadsheet/xlsx/XlsxWorkbook.h"
+
+namespace tavlon::xlsx {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(TAVLON_FIXTURES_DIR) + "/" + name;
+}
+
+std::shared_ptr<spreadsheet::Workbook> Open(const std::string& name) {
+  XlsxOpening opening = OpenXlsxWorkbook(Fixture(name));
+  EXPECT_TRUE(opening.book) << name << " went to the office: " << opening.officeReason;
+  return opening.book;
+}
+
+// "B2" as 0-based row and column.
+std::pair<std::int32_t, std::int32_t> At(const std::string& cell) {
+  std::int32_t column = 0;
+  std::size_t i = 0;
+  for (; i < cell.size() && cell[i] >= 'A'; ++i) column = column * 26 + (cell[i] - 'A' + 1);
+  return {std::stoi(cell.substr(i)) - 1, column - 1};
+}
+
+// A cell as the model reads it: its content and its format code.
+std::string CellText(spreadsheet::Workbook& book, std::int32_t sheet, const std::string& cell) {
+  auto [row, column] = At(cell);
+  spreadsheet::SheetStore& cells = book.SheetAt(sheet).Cells();
+  return automation::Describe(cells.Content(row, column)) + " " +
+         book.Formats().Code(cells.FormatKey(row, column));
+}
+
+std::string AreaText(spreadsheet::Workbook& book, std::int32_t sheet) {
+  std::optional<spreadsheet::CellArea> area = book.SheetAt(sheet).Cells().ContentArea();
+  if (!area) return "none";
+  return std::to_string(area->firstRow) + "," + std::to_string(area->firstColumn) + ":" +
+         std::to_string(area->lastRow) + "," + std::to_string(area->lastColumn);
+}
+
+// The sheets of a workbook: worksheets only, hidden ones too, in the workbook's order.
+TEST(XlsxReader, SheetsAreTheWorksheetsInOrder) {
+  static const struct {
+    const char* fixture;
+    std::vector<std::string> names;
+    std::vector<std::string> areas;  // first row, column : last row, column (0-based)
+  } kCases[] = {
+      {"values.xlsx", {"一覧", "隠し", "データ", "空"}, {"1,1:4,7", "0,0:0,0", "0,0:2,0", "none"}},
+      {"absolute-targets.xlsx", {"Absolute", "Second"}, {"0,0:0,2", "1,1:1,1"}},
+      {"chart-sheet.xlsx", {"データ"}, {"0,0:2,0"}},
+      {"dimension.xlsx", {"Dim"}, {"1,0:3,2"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    auto book = Open(c.fixture);
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->SheetCount(), static_cast<std::int32_t>(c.names.size()));
+    for (std::size_t s = 0; s < c.names.size(); ++s) {
+      const auto index = static_cast<std::int32_t>(s);
+      EXPECT_EQ(book->SheetAt(index).Name(), c.names[s]);
+      EXPECT_EQ(AreaText(*book, index), c.areas[s]) << c.names[s];
+    }
+  }
+}
+
+// Each kind of cell: its content and the format code the office would show for it.
+TEST(XlsxReader, CellsHoldTheirValuesAndFormats) {
+  static const struct {
+    const char* fixture;
+    std::int32_t sheet;
+    const char* cell;
+    const char* expected;
+  } kCases[] = {
+      {"values.xlsx", 0, "B2", "String(\"番号\") General"},
+      {"values.xlsx", 0, "C2", "Double(12.5) General"},
+      {"values.xlsx", 0, "D2", "Double(1) BOOLEAN"},
+      {"values.xlsx", 0, "E2", "Double(0) BOOLEAN"},
+      {"values.xlsx", 0, "F2", "Error(800A07D7) General"},
+      {"values.xlsx", 0, "G2", "Error(800A07FA) General"},
+      {"values.xlsx", 0, "B3", "String(\"00123\") General"},
+      {"values.xlsx", 0, "C3", "Double(45306.4375) YYYY-MM-DD H:MM:SS"},
+      {"values.xlsx", 0, "D3", "Double(45351) YYYY-MM-DD"},
+      {"values.xlsx", 0, "F3", "String(\"改行\nあり\") General"},
+      {"values.xlsx", 0, "B5", "Double(1e-300) General"},
+      {"values.xlsx", 0, "C4", "Empty 0.000"},
+      {"values.xlsx", 0, "J9", "Empty 0.00"},
+      {"values.xlsx", 1, "A1", "String(\"hidden but merged\") General"},
+      {"cells.xlsx", 0, "A1", "String(\"inline\") General"},
+      {"cells.xlsx", 0, "B1", "String(\"リッチ 文字\") General"},
+      {"cells.xlsx", 0, "C1", "Double(45352.5) General"},
+      {"cells.xlsx", 0, "D1", "Double(45352) M/D/YYYY"},
+      {"cells.xlsx", 0, "A2", "Double(2) General"},
+      {"cells.xlsx", 0, "B2", "String(\"ab\") General"},
+      {"cells.xlsx", 0, "C2", "Double(1) BOOLEAN"},
+      {"cells.xlsx", 0, "D2", "Error(800A07D7) General"},
+      {"cells.xlsx", 0, "E2", "String(\"\") General"},
+      {"cells.xlsx", 0, "A3", "Double(4) General"},
+      {"cells.xlsx", 0, "B3", "Error(800A07DF) General"},
+      {"cells.xlsx", 0, "C3", "Error(800A07ED) General"},
+      {"cells.xlsx", 0, "D3", "Double(0) BOOLEAN"},
+      // A 1904 workbook's dates and times, not its other numbers, count from 1900.
+      {"date1904.xlsx", 0, "A1", "Double(45292) M/D/YYYY"},
+      {"date1904.xlsx", 0, "B1", "Double(43830) General"},
+      {"date1904.xlsx", 0, "C1", "Double(1462.5) H:MM"},
+      {"date1904.xlsx", 0, "D1", "Double(45306) M/D/YYYY"},
+      {"absolute-targets.xlsx", 0, "A1", "String(\"plain\") General"},
+      {"absolute-targets.xlsx", 0, "B1", "String(\"前後\") General"},
+      {"absolute-targets.xlsx", 0, "C1", "String(\" spaced \") General"},
+      {"dimension.xlsx", 0, "B2", "Double(1) 0.00%"},
+      {"dimension.xlsx", 0, "C2", "Double(2) 0.00%"},
+      {"dimension.xlsx", 0, "D2", "Empty 0.00%"},
+      {"dimension.xlsx", 0, "B3", "Empty General"},
+      {"dimension.xlsx", 0, "C3", "Empty 0.00"},
+      {"dimension.xlsx", 0, "A4", "Double(3) 0.00"},
+      {"dimension.xlsx", 0, "E5", "Empty 0.00%"},
+      {"dimension.xlsx", 0, "G9", "Empty 0.00"},
+      {"dimension.xlsx", 0, "G8", "Empty General"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.fixture) + " sheet " + std::to_string(c.sheet) + " " + c.cell);
+    auto book = Open(c.fixture);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(CellText(*book, c.sheet, c.cell), c.expected);
+  }
+}
+
+// What the reader cannot serve as the office would goes to the office, each for its reason.
+TEST(XlsxReader, WhatItCannotServeGoesToTheOffice) {
+  static const struct {
+    const char* fixture;
+    const char* reason;
+  } kCases[] = {
+      {"encrypted.xlsx", "OLE2 compound file"},
+      {"strict.xlsx", "strict Open XML"},
+      {"formula-without-result.xlsx", "has no cached result"},
+      {"unknown-format.xlsx", "[$-F800]dddd, mmmm dd, yyyy"},
+      {"unknown-error.xlsx", "#SPILL!"},
+      {"macro-sheet.xlsx", "xlMacrosheet"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    XlsxOpening opening = OpenXlsxWorkbook(Fixture(c.fixture));
+    EXPECT_FALSE(opening.book);
+    EXPECT_NE(opening.officeReason.find(c.reason), std::string::npos) << opening.officeReason;
+  }
+}
+
+// A file that cannot be read at all fails naming it, as every reader words it.
+TEST(XlsxReader, AMissingFileFailsNamingIt) {
+  try {
+    OpenXlsxWorkbook(Fixture("missing.xlsx"));
+    FAIL() << "no error";
+  } catch (const automation::EOleException& error) {
+    EXPECT_NE(std::string(error.what()).find("missing.xlsx"), std::string::npos) << error.what();
+  }
+}
+
+TEST(XlsxReader, RelationshipTargetsResolveFromTheirPart) {
+  static const struct {
+    const char* source;
+    const char* target;
+    const char* part;
+  } kCases[] = {
+      {"xl/workbook.xml", "worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
+      {"xl/workbook.xml", "/xl/worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
+      {"xl/workbook.xml", "./sheet.xml", "xl/sheet.xml"},
+      {"xl/worksheets/sheet1.xml", "../drawings/d.xml", "xl/drawings/d.xml"},
+      {"", "xl/workbook.xml", "xl/workbook.xml"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ResolveTarget(c.source, c.target), c.part) << c.source << " + " << c.target;
+  }
+}
+
+TEST(XlsxReader, IsoDatesAreSerialsOfThe1900System) {
+  static const struct {
+    const char* text;
+    std::optional<double> serial;
+  } kCases[] = {
+      {"1899-12-30", 0.0},
+      {"1900-03-01", 61.0},
+      {"2024-01-15", 45306.0},
+      {"2024-02-29T12:00:00", 45351.5},
+      {"2024-01-15T06:00:00Z", 45306.25},
+      {"18:00:00", 0.75},
+      {"2024-13-01", std::nullopt},
+      {"yesterday", std::nullopt},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(IsoDateSerial(c.text), c.serial) << c.text;
+}
+
+}  // namespace
+}  // namespace tavlon::xlsx
