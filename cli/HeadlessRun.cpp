@@ -1,5 +1,6 @@
 #include "cli/HeadlessRun.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "cli/FileListHost.h"
 #include "cli/HeadlessDialogs.h"
+#include "cli/SheetPatterns.h"
 #include "cli/TerminalRunView.h"
 #include "merge/MergeEngine.h"
 #include "merge/MergeState.h"
@@ -58,6 +60,11 @@ class Run {
       return OnWorkbookFailed(path, error);
     };
     options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
+    if (!request_.sheetPatterns.empty()) {
+      options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns)](
+                                const std::string& name) { return patterns.Chooses(name); };
+      options.OnNoSheetChosen = [this](const std::string& path) { noSheetChosen_.push_back(path); };
+    }
     try {
       merge::MergeEngine(state_, host_, view_, dialogs_, std::move(options)).CallExcel();
     } catch (const std::exception& e) {
@@ -87,6 +94,7 @@ class Run {
     } else {
       Say("saved " + plan_.outputPath);
     }
+    ReportNoSheetChosen();
     if (leftOut_.empty()) return ExitStatus::kDone;
     Say(std::to_string(leftOut_.size()) + " of " + std::to_string(plan_.files.size()) +
         " workbooks were left out:");
@@ -95,6 +103,20 @@ class Run {
     }
     out_.flush();
     return ExitStatus::kWorkbooksLeftOut;
+  }
+
+  // The workbooks that --sheet took nothing from (a workbook left out is listed as such).
+  void ReportNoSheetChosen() {
+    std::erase_if(noSheetChosen_, [this](const std::string& path) {
+      return std::ranges::any_of(leftOut_, [&path](const LeftOut& l) { return l.path == path; });
+    });
+    if (noSheetChosen_.empty()) return;
+    Say("no sheet matched --sheet in " + std::to_string(noSheetChosen_.size()) + " of " +
+        std::to_string(plan_.files.size()) + " workbooks:");
+    for (const std::string& path : noSheetChosen_) {
+      out_ << "  " << automation::ReadableUtf8(path) << "\n";
+    }
+    out_.flush();
   }
 
   // A file name need not be valid UTF-8; what is shown is readable text all the same.
@@ -112,6 +134,7 @@ class Run {
   HeadlessDialogs dialogs_;
   std::optional<std::string> failedPath_;
   std::vector<LeftOut> leftOut_;
+  std::vector<std::string> noSheetChosen_;  // full paths, in the order met
 };
 
 }  // namespace

@@ -28,6 +28,12 @@ Options:
                         after $, x or 0x ($FFFFFFFF is -1)
   --output PATH         save here; the extension (.slk .csv .xls) decides the format,
                         and an existing file is replaced
+  --sheet PATTERN       merge only the sheets whose name matches PATTERN, a shell-style
+                        wildcard (* any text, ? one character, [...] one of a set),
+                        matched against the whole name, upper and lower case apart;
+                        give it again for more patterns (a sheet matching any is
+                        merged). Workbooks with no matching sheet are named at the end
+                        on standard error; the run goes on
   --force               replace an existing default output file
   --keep-going          leave out, and report, a workbook that cannot be opened or read
                         or whose sheet does not fit the output sheet (1,048,576 rows,
@@ -78,6 +84,12 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         続く16進数（$FFFFFFFF は -1）
   --output PATH         ここに保存。拡張子（.slk .csv .xls）で形式が決まり、
                         既存のファイルは置き換えます
+  --sheet PATTERN       名前が PATTERN に合うシートだけをまとめます。PATTERN は
+                        シェルと同じワイルドカード（* は任意の文字列、? は任意の
+                        1 文字、[...] はその中の 1 文字）で、名前全体と、大文字と
+                        小文字を区別して照合します。何度でも指定でき、どれかに合う
+                        シートをまとめます。合うシートのないブックは最後に標準
+                        エラー出力に表示し、処理は続けます
   --force               既定の出力ファイルが既にあっても置き換えます
   --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
                         ブック名とシート名の列を含めて 16,384 列）に収まらないシートの
