@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/CsvStaging.h"
 #include "cli/FileListHost.h"
 #include "cli/HeadlessDialogs.h"
 #include "cli/SheetPatterns.h"
@@ -36,6 +38,7 @@ class Run {
   Run(const MergeRequest& request, const RunPlan& plan, const RunSurroundings& surroundings)
       : request_(request),
         plan_(plan),
+        surroundings_(surroundings),
         out_(*surroundings.messages),
         host_(plan.files, plan.formatIndex),
         view_(surroundings.terminal, surroundings.terminalColumns,
@@ -54,8 +57,24 @@ class Run {
       Say(std::string("cannot start the spreadsheet application (LibreOffice Calc): ") + e.what());
       return ExitStatus::kRunError;
     }
+    std::optional<CsvStaging> staging;
+    if (CsvStaging::Needed(plan_)) {
+      try {
+        staging.emplace(plan_);
+      } catch (const std::filesystem::filesystem_error& e) {
+        Say("cannot save " + Shown() + ": " + e.code().message() +
+            " (while making a temporary folder)");
+        return ExitStatus::kRunError;
+      }
+    }
     merge::MergeOptions options;
-    options.OutputPath = plan_.outputPath;
+    options.OutputPath = staging ? staging->File() : plan_.outputPath;
+    if (staging) {
+      options.OnSheetRowsStart = [this](const std::string& path, const std::string& sheet,
+                                        std::int32_t firstSourceRow, std::int32_t firstOutputRow) {
+        origins_.SheetStarts(path, sheet, firstSourceRow, firstOutputRow);
+      };
+    }
     options.OnWorkbookFailed = [this](const std::string& path, const std::exception& error) {
       return OnWorkbookFailed(path, error);
     };
@@ -68,12 +87,22 @@ class Run {
     try {
       merge::MergeEngine(state_, host_, view_, dialogs_, std::move(options)).CallExcel();
     } catch (const std::exception& e) {
-      Say(failedPath_ ? NamingTheFile(*failedPath_, e.what()) : std::string(e.what()));
+      const std::string message =
+          failedPath_ ? NamingTheFile(*failedPath_, e.what()) : std::string(e.what());
+      Say(staging ? staging->InUsersTerms(message) : message);
       return ExitStatus::kRunError;
     }
     view_.ClearLine();
     // The only messages the run shows say that nothing was saved.
     if (!dialogs_.Messages().empty()) return ExitStatus::kRunError;
+    if (staging) {
+      try {
+        staging->Deliver(origins_, surroundings_.standardOutput);
+      } catch (const std::exception& e) {
+        Say(e.what());
+        return ExitStatus::kRunError;
+      }
+    }
     return Report();
   }
 
@@ -88,10 +117,18 @@ class Run {
     return true;
   }
 
+  // The output as the user named it, for messages.
+  std::string Shown() const {
+    return plan_.toStandardOutput ? "standard output" : "\"" + plan_.outputPath + "\"";
+  }
+
   ExitStatus Report() {
     if (state_.StopRequested == 1) {
-      Say("stopped; the rows copied so far were saved to " + plan_.outputPath);
-    } else {
+      Say(plan_.toStandardOutput
+              ? "stopped; the rows copied so far were written to standard output"
+              : "stopped; the rows copied so far were saved to " + plan_.outputPath);
+    } else if (!plan_.toStandardOutput) {
+      // Standard output says nothing on success: the rows speak for themselves in a pipe.
       Say("saved " + plan_.outputPath);
     }
     ReportNoSheetChosen();
@@ -127,6 +164,7 @@ class Run {
 
   const MergeRequest& request_;
   const RunPlan& plan_;
+  const RunSurroundings& surroundings_;
   std::ostream& out_;
   merge::MergeState state_;
   FileListHost host_;
@@ -135,6 +173,7 @@ class Run {
   std::optional<std::string> failedPath_;
   std::vector<LeftOut> leftOut_;
   std::vector<std::string> noSheetChosen_;  // full paths, in the order met
+  OutputRowOrigins origins_;                // filled only for a staged CSV output
 };
 
 }  // namespace

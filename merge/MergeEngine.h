@@ -42,6 +42,13 @@ struct MergeOptions {
   // When set with SheetChosen, told (with the workbook's full path) of a workbook that has
   // no sheet it accepts; the run goes on.
   std::function<void(const std::string& path)> OnNoSheetChosen;
+
+  // When set, told before the first row of a sheet is copied: the workbook's full path,
+  // the sheet's name, its first row copied and the output row it goes to. The sheet's
+  // later rows follow one output row each.
+  std::function<void(const std::string& path, const std::string& sheetName,
+                     std::int32_t firstSourceRow, std::int32_t firstOutputRow)>
+      OnSheetRowsStart;
 };
 
 // The merge run: creates the output workbook, copies every kept row of every sheet of

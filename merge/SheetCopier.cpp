@@ -80,6 +80,9 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
   // Known before any cell is written: a sheet that cannot fit is refused whole, so the
   // output holds none of it and no write lands past the sheet's edge.
   CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
+  if (options_.OnSheetRowsStart) {
+    options_.OnSheetRowsStart(workbookPath_, sheetName, rows->FirstRow, OutRow);
+  }
   for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
     if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
     CopyRow(Sheet, sheetName, static_cast<std::int32_t>(r), LastColumn, OutRow, format);
