@@ -51,12 +51,7 @@ class Run {
   }
 
   ExitStatus Execute() {
-    try {
-      state_.ExcelApp = automation::CreateOleObject("Excel.Application");
-    } catch (const std::exception& e) {
-      Say(std::string("cannot start the spreadsheet application (LibreOffice Calc): ") + e.what());
-      return ExitStatus::kRunError;
-    }
+    // Made before the office starts: a run that could not keep its output starts nothing.
     std::optional<CsvStaging> staging;
     if (CsvStaging::Needed(plan_)) {
       try {
@@ -66,6 +61,12 @@ class Run {
             " (while making a temporary folder)");
         return ExitStatus::kRunError;
       }
+    }
+    try {
+      state_.ExcelApp = automation::CreateOleObject("Excel.Application");
+    } catch (const std::exception& e) {
+      Say(std::string("cannot start the spreadsheet application (LibreOffice Calc): ") + e.what());
+      return ExitStatus::kRunError;
     }
     merge::MergeOptions options;
     options.OutputPath = staging ? staging->File() : plan_.outputPath;
