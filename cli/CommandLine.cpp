@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/SheetPatterns.h"
 #include "merge/IntegerText.h"
 
 namespace tavlon::cli {
@@ -27,6 +28,21 @@ class ArgumentReader {
   const std::vector<std::string>& arguments_;
   std::size_t next_ = 0;
 };
+
+struct EncodingName {
+  std::string_view name;
+  CsvEncoding encoding;
+};
+constexpr EncodingName kEncodingNames[] = {{"utf-8", CsvEncoding::kUtf8},
+                                           {"utf-8-bom", CsvEncoding::kUtf8WithBom},
+                                           {"cp932", CsvEncoding::kCp932}};
+
+std::optional<CsvEncoding> FindEncoding(const std::string& name) {
+  for (const EncodingName& known : kEncodingNames) {
+    if (known.name == name) return known.encoding;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -69,7 +85,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&
-        name != "--output") {
+        name != "--output" && name != "--encoding" && name != "--sheet") {
       return UsageError{"unknown option: " + argument};
     }
     const std::optional<std::string> value = reader.Value(inlineValue);
@@ -84,6 +100,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (name == "--output") {
       if (value->empty()) return UsageError{"--output needs a file name"};
       request.output = *value;
+    } else if (name == "--encoding") {
+      request.encoding = FindEncoding(*value);
+      if (!request.encoding) {
+        return UsageError{"--encoding: expected utf-8, utf-8-bom or cp932, not \"" + *value + "\""};
+      }
+    } else if (name == "--sheet") {
+      if (std::optional<std::string> problem = SheetPatternProblem(*value)) {
+        return UsageError{"--sheet: " + *problem};
+      }
+      request.sheetPatterns.push_back(*value);
     } else {
       const std::optional<std::int32_t> count = merge::ParseIntegerText(*value);
       if (!count) return UsageError{name + ": not a valid row count: \"" + *value + "\""};

@@ -11,12 +11,23 @@
 
 namespace tavlon::cli {
 
+// The character encoding of a CSV output: UTF-8 as the office writes it, UTF-8 led by a
+// byte order mark, or code page 932 (Shift_JIS as Windows extends it), the two that a
+// Japanese Windows spreadsheet reads correctly.
+enum class CsvEncoding { kUtf8, kUtf8WithBom, kCp932 };
+
+// The text of --output that sends the rows to standard output.
+inline constexpr std::string_view kStandardOutput = "-";
+
 // What the user asked tavlon-merge to do, as written; nothing here has looked at a file.
 struct MergeRequest {
   std::optional<int> formatIndex;  // the named format's radio item when --format was given
   std::int32_t skipFirst = 0;
   std::int32_t skipLast = 0;
-  std::optional<std::string> output;  // --output, unchanged
+  std::optional<std::string> output;    // --output, unchanged ("-": standard output)
+  std::optional<CsvEncoding> encoding;  // --encoding when given
+  // --sheet patterns in the order given; empty: every sheet is merged.
+  std::vector<std::string> sheetPatterns;
   bool force = false;
   bool keepGoing = false;
   std::vector<std::string> inputs;  // files and folders, in the order given
@@ -33,7 +44,8 @@ using ParsedCommandLine = std::variant<MergeRequest, HelpRequest, UsageError>;
 
 // Reads the arguments after the program's name. Options may come anywhere, as "--name
 // VALUE" or "--name=VALUE"; "--" ends the options. Skip counts follow the window's
-// integer text rule; a later option of the same name overrides an earlier one. "--help"
+// integer text rule; a later option of the same name overrides an earlier one, except
+// --sheet, whose patterns add up (each must be a valid pattern, see SheetPatterns.h). "--help"
 // (or "-h") anywhere before "--" asks for the help text whatever else is there.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 

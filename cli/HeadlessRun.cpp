@@ -1,12 +1,16 @@
 #include "cli/HeadlessRun.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/CsvStaging.h"
 #include "cli/FileListHost.h"
 #include "cli/HeadlessDialogs.h"
+#include "cli/SheetPatterns.h"
 #include "cli/TerminalRunView.h"
 #include "merge/MergeEngine.h"
 #include "merge/MergeState.h"
@@ -34,6 +38,7 @@ class Run {
   Run(const MergeRequest& request, const RunPlan& plan, const RunSurroundings& surroundings)
       : request_(request),
         plan_(plan),
+        surroundings_(surroundings),
         out_(*surroundings.messages),
         host_(plan.files, plan.formatIndex),
         view_(surroundings.terminal, surroundings.terminalColumns,
@@ -46,6 +51,17 @@ class Run {
   }
 
   ExitStatus Execute() {
+    // Made before the office starts: a run that could not keep its output starts nothing.
+    std::optional<CsvStaging> staging;
+    if (CsvStaging::Needed(plan_)) {
+      try {
+        staging.emplace(plan_);
+      } catch (const std::filesystem::filesystem_error& e) {
+        Say("cannot save " + Shown() + ": " + e.code().message() +
+            " (while making a temporary folder)");
+        return ExitStatus::kRunError;
+      }
+    }
     try {
       state_.ExcelApp = automation::CreateOleObject("Excel.Application");
     } catch (const std::exception& e) {
@@ -53,20 +69,41 @@ class Run {
       return ExitStatus::kRunError;
     }
     merge::MergeOptions options;
-    options.OutputPath = plan_.outputPath;
+    options.OutputPath = staging ? staging->File() : plan_.outputPath;
+    if (staging) {
+      options.OnSheetRowsStart = [this](const std::string& path, const std::string& sheet,
+                                        std::int32_t firstSourceRow, std::int32_t firstOutputRow) {
+        origins_.SheetStarts(path, sheet, firstSourceRow, firstOutputRow);
+      };
+    }
     options.OnWorkbookFailed = [this](const std::string& path, const std::exception& error) {
       return OnWorkbookFailed(path, error);
     };
     options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
+    if (!request_.sheetPatterns.empty()) {
+      options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns)](
+                                const std::string& name) { return patterns.Chooses(name); };
+      options.OnNoSheetChosen = [this](const std::string& path) { noSheetChosen_.push_back(path); };
+    }
     try {
       merge::MergeEngine(state_, host_, view_, dialogs_, std::move(options)).CallExcel();
     } catch (const std::exception& e) {
-      Say(failedPath_ ? NamingTheFile(*failedPath_, e.what()) : std::string(e.what()));
+      const std::string message =
+          failedPath_ ? NamingTheFile(*failedPath_, e.what()) : std::string(e.what());
+      Say(staging ? staging->InUsersTerms(message) : message);
       return ExitStatus::kRunError;
     }
     view_.ClearLine();
     // The only messages the run shows say that nothing was saved.
     if (!dialogs_.Messages().empty()) return ExitStatus::kRunError;
+    if (staging) {
+      try {
+        staging->Deliver(origins_, surroundings_.standardOutput);
+      } catch (const std::exception& e) {
+        Say(e.what());
+        return ExitStatus::kRunError;
+      }
+    }
     return Report();
   }
 
@@ -81,12 +118,21 @@ class Run {
     return true;
   }
 
+  // The output as the user named it, for messages.
+  std::string Shown() const {
+    return plan_.toStandardOutput ? "standard output" : "\"" + plan_.outputPath + "\"";
+  }
+
   ExitStatus Report() {
     if (state_.StopRequested == 1) {
-      Say("stopped; the rows copied so far were saved to " + plan_.outputPath);
-    } else {
+      Say(plan_.toStandardOutput
+              ? "stopped; the rows copied so far were written to standard output"
+              : "stopped; the rows copied so far were saved to " + plan_.outputPath);
+    } else if (!plan_.toStandardOutput) {
+      // Standard output says nothing on success: the rows speak for themselves in a pipe.
       Say("saved " + plan_.outputPath);
     }
+    ReportNoSheetChosen();
     if (leftOut_.empty()) return ExitStatus::kDone;
     Say(std::to_string(leftOut_.size()) + " of " + std::to_string(plan_.files.size()) +
         " workbooks were left out:");
@@ -97,6 +143,20 @@ class Run {
     return ExitStatus::kWorkbooksLeftOut;
   }
 
+  // The workbooks that --sheet took nothing from (a workbook left out is listed as such).
+  void ReportNoSheetChosen() {
+    std::erase_if(noSheetChosen_, [this](const std::string& path) {
+      return std::ranges::any_of(leftOut_, [&path](const LeftOut& l) { return l.path == path; });
+    });
+    if (noSheetChosen_.empty()) return;
+    Say("no sheet matched --sheet in " + std::to_string(noSheetChosen_.size()) + " of " +
+        std::to_string(plan_.files.size()) + " workbooks:");
+    for (const std::string& path : noSheetChosen_) {
+      out_ << "  " << automation::ReadableUtf8(path) << "\n";
+    }
+    out_.flush();
+  }
+
   // A file name need not be valid UTF-8; what is shown is readable text all the same.
   void Say(const std::string& text) {
     view_.ClearLine();
@@ -105,6 +165,7 @@ class Run {
 
   const MergeRequest& request_;
   const RunPlan& plan_;
+  const RunSurroundings& surroundings_;
   std::ostream& out_;
   merge::MergeState state_;
   FileListHost host_;
@@ -112,6 +173,8 @@ class Run {
   HeadlessDialogs dialogs_;
   std::optional<std::string> failedPath_;
   std::vector<LeftOut> leftOut_;
+  std::vector<std::string> noSheetChosen_;  // full paths, in the order met
+  OutputRowOrigins origins_;                // filled only for a staged CSV output
 };
 
 }  // namespace

@@ -28,6 +28,21 @@ Options:
                         after $, x or 0x ($FFFFFFFF is -1)
   --output PATH         save here; the extension (.slk .csv .xls) decides the format,
                         and an existing file is replaced
+  --output -            write the rows to standard output, with --format csv only;
+                        messages and progress go to standard error. A reader that
+                        stops early (| head) is no error
+  --encoding ENC        the character encoding of a CSV output, with CSV only:
+                        utf-8 (default), utf-8-bom (UTF-8 led by a byte order mark) or
+                        cp932 (code page 932, Shift_JIS, which a Japanese Windows
+                        spreadsheet reads a CSV file without a byte order mark as). A
+                        character that cp932 cannot hold is never replaced: the run
+                        fails naming its workbook, sheet and cell, and nothing is saved
+  --sheet PATTERN       merge only the sheets whose name matches PATTERN, a shell-style
+                        wildcard (* any text, ? one character, [...] one of a set),
+                        matched against the whole name, upper and lower case apart;
+                        give it again for more patterns (a sheet matching any is
+                        merged). Workbooks with no matching sheet are named at the end
+                        on standard error; the run goes on
   --force               replace an existing default output file
   --keep-going          leave out, and report, a workbook that cannot be opened or read
                         or whose sheet does not fit the output sheet (1,048,576 rows,
@@ -78,6 +93,20 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         続く16進数（$FFFFFFFF は -1）
   --output PATH         ここに保存。拡張子（.slk .csv .xls）で形式が決まり、
                         既存のファイルは置き換えます
+  --output -            行を標準出力に書きます（--format csv のときだけ）。メッセージと
+                        進み具合は標準エラー出力に出ます。読む側が途中でやめても
+                        （| head など）エラーにはしません
+  --encoding ENC        CSV 出力の文字コード（CSV のときだけ）: utf-8（既定）、
+                        utf-8-bom（BOM つきの UTF-8）、cp932（コードページ 932、
+                        Shift_JIS。日本語版 Windows の表計算ソフトは BOM のない CSV を
+                        これとして読みます）。cp932 にない文字は決して置き換えず、
+                        そのブック、シート、セルを示して失敗し、何も保存しません
+  --sheet PATTERN       名前が PATTERN に合うシートだけをまとめます。PATTERN は
+                        シェルと同じワイルドカード（* は任意の文字列、? は任意の
+                        1 文字、[...] はその中の 1 文字）で、名前全体と、大文字と
+                        小文字を区別して照合します。何度でも指定でき、どれかに合う
+                        シートをまとめます。合うシートのないブックは最後に標準
+                        エラー出力に表示し、処理は続けます
   --force               既定の出力ファイルが既にあっても置き換えます
   --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
                         ブック名とシート名の列を含めて 16,384 列）に収まらないシートの

@@ -73,7 +73,20 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
   return inputs;
 }
 
+bool ToStandardOutput(const MergeRequest& request) {
+  return request.output && *request.output == kStandardOutput;
+}
+
+const merge::OutputFormat& CsvFormat() { return *merge::FindOutputFormatByName("csv"); }
+
 std::variant<int, PlanError> ChooseFormat(const MergeRequest& request) {
+  if (ToStandardOutput(request)) {
+    if (request.formatIndex != CsvFormat().radioItem) {
+      return PlanError{ExitStatus::kUsage,
+                       "--output - writes CSV to standard output: give --format csv with it"};
+    }
+    return CsvFormat().radioItem;
+  }
   if (!request.output) return request.formatIndex.value_or(0);
   const merge::OutputFormat* named =
       merge::FindOutputFormatByExtension(fs::path(*request.output).extension().string());
@@ -153,25 +166,9 @@ std::optional<PlanError> CheckOutputFolder(const fs::path& output) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
-  std::vector<std::string> passedOver;
-  auto expanded = ExpandInputs(request.inputs, passedOver);
-  if (auto* error = std::get_if<PlanError>(&expanded)) return *error;
-  std::vector<Input> inputs = std::move(std::get<std::vector<Input>>(expanded));
-
-  const auto format = ChooseFormat(request);
-  if (auto* error = std::get_if<PlanError>(&format)) return *error;
-  const int formatIndex = std::get<int>(format);
-
-  const fs::path output = SettleOutput(request, formatIndex, inputs);
-  if (inputs.empty()) {
-    return PlanError{ExitStatus::kUsage, passedOver.empty()
-                                             ? "no spreadsheet files to merge in the folders given"
-                                             : "no spreadsheet files to merge in the folders given "
-                                               "(files named as tavlon's outputs are passed over)"};
-  }
+// Why the output file cannot be `output`; nothing when it can.
+std::optional<PlanError> CheckOutputFile(const MergeRequest& request,
+                                         const std::vector<Input>& inputs, const fs::path& output) {
   for (const Input& input : inputs) {
     if (SameFile(input.path, output)) {
       return PlanError{ExitStatus::kUsage,
@@ -188,11 +185,44 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
         ExitStatus::kOutputExists,
         Quoted(output) + " already exists; --force replaces it, --output saves elsewhere"};
   }
-  if (std::optional<PlanError> refused = CheckOutputFolder(output)) return *refused;
+  return CheckOutputFolder(output);
+}
+
+}  // namespace
+
+std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
+  std::vector<std::string> passedOver;
+  auto expanded = ExpandInputs(request.inputs, passedOver);
+  if (auto* error = std::get_if<PlanError>(&expanded)) return *error;
+  std::vector<Input> inputs = std::move(std::get<std::vector<Input>>(expanded));
+
+  const auto format = ChooseFormat(request);
+  if (auto* error = std::get_if<PlanError>(&format)) return *error;
+  const int formatIndex = std::get<int>(format);
+  if (request.encoding && formatIndex != CsvFormat().radioItem) {
+    return PlanError{ExitStatus::kUsage, "--encoding applies to CSV output only"};
+  }
+
+  // Standard output is no file: nothing to leave out of the inputs or to check.
+  const bool toStandardOutput = ToStandardOutput(request);
+  const fs::path output =
+      toStandardOutput ? fs::path() : SettleOutput(request, formatIndex, inputs);
+  if (inputs.empty()) {
+    return PlanError{ExitStatus::kUsage, passedOver.empty()
+                                             ? "no spreadsheet files to merge in the folders given"
+                                             : "no spreadsheet files to merge in the folders given "
+                                               "(files named as tavlon's outputs are passed over)"};
+  }
+  if (!toStandardOutput) {
+    if (std::optional<PlanError> refused = CheckOutputFile(request, inputs, output))
+      return *refused;
+  }
 
   RunPlan plan;
   plan.outputPath = output.string();
+  plan.toStandardOutput = toStandardOutput;
   plan.formatIndex = formatIndex;
+  plan.encoding = request.encoding.value_or(CsvEncoding::kUtf8);
   for (const Input& input : inputs) plan.files.push_back(input.path.string());
   plan.passedOver = std::move(passedOver);
   return plan;

@@ -12,8 +12,11 @@ namespace tavlon::cli {
 // A request checked against the file system and made concrete: every path absolute.
 struct RunPlan {
   std::vector<std::string> files;  // the workbooks, in the order they are merged
-  std::string outputPath;
-  int formatIndex = 0;  // radio item of the format the output path's extension names
+  std::string outputPath;          // empty when the rows go to standard output
+  bool toStandardOutput = false;
+  int formatIndex = 0;
+  CsvEncoding encoding = CsvEncoding::kUtf8;  // of a CSV output  // radio item of the format the
+                                              // output path's extension names
   // Files of the folders given that were not taken because they bear a default output
   // name (FolderInputs.h), in the order found; each once.
   std::vector<std::string> passedOver;
@@ -27,6 +30,9 @@ struct PlanError {
 
 // Makes the plan for `request`, relative paths read against the current folder:
 // - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h);
+// - --output "-" sends CSV to standard output: --format csv must be given (else a usage
+//   error), and no output file is looked at;
+// - --encoding is a usage error unless the output is CSV;
 // - the output is --output, else the format's default file name (merge/OutputFormats.h)
 //   in the first workbook's folder;
 // - --output's extension must be an output format's (ignoring ASCII case) and decides

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "merge/Dialogs.h"
 #include "merge/MergeState.h"
@@ -32,6 +33,22 @@ struct MergeOptions {
   // that names the workbook, the sheet and the cell: a text of a .xlsx or .xlsm workbook
   // that is 32,767 characters long, where the office cuts longer texts as it reads them.
   std::function<void(const std::string& message)> OnWarning;
+
+  // When set, only the sheets whose name (as Worksheets(i).Name reads it) it accepts are
+  // copied, and the sheet bar counts those alone: all names are read before the first
+  // sheet is copied. Unset, every sheet is copied.
+  std::function<bool(const std::string& sheetName)> SheetChosen;
+
+  // When set with SheetChosen, told (with the workbook's full path) of a workbook that has
+  // no sheet it accepts; the run goes on.
+  std::function<void(const std::string& path)> OnNoSheetChosen;
+
+  // When set, told before the first row of a sheet is copied: the workbook's full path,
+  // the sheet's name, its first row copied and the output row it goes to. The sheet's
+  // later rows follow one output row each.
+  std::function<void(const std::string& path, const std::string& sheetName,
+                     std::int32_t firstSourceRow, std::int32_t firstOutputRow)>
+      OnSheetRowsStart;
 };
 
 // The merge run: creates the output workbook, copies every kept row of every sheet of
@@ -57,11 +74,11 @@ class MergeEngine {
   // not.
   void CallExcel();
 
-  // Copies every sheet of state.SrcBook into the first sheet of state.OutBook from row
-  // `OutRow` on; on return OutRow is the next free row. Rows state.SkipFirst + 1 to the
-  // used range's last row less state.SkipLast are copied; a negative SkipFirst starts at
-  // row 1, and skips whose bounds would pass the 32-bit range leave a sheet no row to
-  // copy. Errors pass straight through, with OutRow as it stood. A sheet whose kept rows
+  // Copies every sheet of state.SrcBook (every chosen one, with SheetChosen) into the first sheet
+  // of state.OutBook from row `OutRow` on; on return OutRow is the next free row. Rows
+  // state.SkipFirst + 1 to the used range's last row less state.SkipLast are copied; a negative
+  // SkipFirst starts at row 1, and skips whose bounds would pass the 32-bit range leave a sheet no
+  // row to copy. Errors pass straight through, with OutRow as it stood. A sheet whose kept rows
   // would pass the last row or column of the output sheet (OutputSheet.h) raises
   // OutputSheetFull, naming the sheet, before any of its cells is written. A text longer
   // than the output's format keeps (OutputFormat::textLimit; the format is OutputPath's,
@@ -97,6 +114,12 @@ class MergeEngine {
   };
 
   void Run();
+  // The 1-based numbers of the sheets of state.SrcBook that SheetChosen accepts, in order.
+  std::vector<std::int32_t> ChosenSheets();
+  // Copies the sheet numbered `index`; `ordinal` of `count` is its place for the sheet bar
+  // (without SheetChosen: `index` of the count read afresh).
+  void CopySheet(std::int32_t index, std::optional<std::int32_t> ordinal, std::int32_t count,
+                 const OutputFormat* format, std::int32_t& OutRow);
   // The format the output is to be saved in, as far as it is known before the save: the
   // one OutputPath names (none when its extension names none), else the host's choice.
   const OutputFormat* IntendedFormat() const;

@@ -1,16 +1,18 @@
-// The sheet copier: every kept row of every sheet of the source workbook, cell by cell,
+// The sheet copier: every kept row of every (chosen) sheet of the source workbook, cell by cell,
 // into the output sheet, with the stop tested before every sheet, row and cell, and each
 // sheet measured against the output sheet before its first cell is written, and each text
 // against the output's format before it is written.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "merge/MergeEngine.h"
 #include "merge/OutputFormats.h"
 #include "merge/OutputPath.h"
 #include "merge/OutputSheet.h"
-#include "merge/RunErrors.h"
 #include "merge/RowArithmetic.h"
+#include "merge/RunErrors.h"
 #include "merge/automation/Argument.h"
 
 namespace tavlon::merge {
@@ -21,39 +23,71 @@ using automation::Variant;
 void MergeEngine::Xls2Xls(std::int32_t& OutRow) {
   const OutputFormat* format = IntendedFormat();
   view_.SetProgressBar2Position(0);
+  if (!options_.SheetChosen) {
+    const std::int32_t SheetCount = state_.SrcBook.Get("Worksheets").Get("Count").ToInteger();
+    for (std::int64_t i = 1; i <= SheetCount; ++i) {
+      if (state_.StopRequested == 1) return;
+      CopySheet(static_cast<std::int32_t>(i), std::nullopt, 0, format, OutRow);
+    }
+    return;
+  }
+  const std::vector<std::int32_t> chosen = ChosenSheets();
+  if (chosen.empty() && options_.OnNoSheetChosen) options_.OnNoSheetChosen(workbookPath_);
+  const auto count = static_cast<std::int32_t>(chosen.size());
+  for (std::int32_t n = 0; n < count; ++n) {
+    if (state_.StopRequested == 1) return;
+    CopySheet(chosen[static_cast<std::size_t>(n)], n + 1, count, format, OutRow);
+  }
+}
+
+std::vector<std::int32_t> MergeEngine::ChosenSheets() {
+  std::vector<std::int32_t> chosen;
   const std::int32_t SheetCount = state_.SrcBook.Get("Worksheets").Get("Count").ToInteger();
   for (std::int64_t i = 1; i <= SheetCount; ++i) {
-    if (state_.StopRequested == 1) return;
-    const Variant Sheet = state_.SrcBook.Get("Worksheets", {static_cast<std::int32_t>(i)});
-    const std::string sheetName = Sheet.Get("Name").ToText();
-    view_.SetLabel1Caption(sheetName);
-
-    // The last row and column count from the sheet's first row and column, wherever the
-    // used range begins. Rows(n) gets the count exactly as it was returned.
-    const Variant rowCount = Sheet.Get("UsedRange").Get("Rows").Get("Count");
-    const std::int32_t LastRow =
-        Sheet.Get("UsedRange").Get("Rows", {rowCount}).Get("Row").ToInteger();
-    const Variant columnCount = Sheet.Get("UsedRange").Get("Columns").Get("Count");
-    const std::int32_t LastColumn =
-        Sheet.Get("UsedRange").Get("Columns", {columnCount}).Get("Column").ToInteger();
-
-    // The sheet bar counts the sheet being started, against the count fetched afresh.
-    view_.SetProgressBar2Position(ProgressPosition(
-        static_cast<std::int32_t>(i), state_.SrcBook.Get("Worksheets").Get("Count").ToInteger()));
-    view_.SetProgressBar1Position(0);
-    view_.Repaint();
-
-    const std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
-    if (!rows) continue;  // nothing left between the skipped head and tail
-    // Known before any cell is written: a sheet that cannot fit is refused whole, so the
-    // output holds none of it and no write lands past the sheet's edge.
-    CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
-    for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
-      if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
-      CopyRow(Sheet, sheetName, static_cast<std::int32_t>(r), LastColumn, OutRow, format);
-      view_.SetProgressBar1Position(
-          ProgressPosition(static_cast<std::int32_t>(r - rows->FirstRow + 1), rows->RowsToCopy));
+    const auto index = static_cast<std::int32_t>(i);
+    if (options_.SheetChosen(state_.SrcBook.Get("Worksheets", {index}).Get("Name").ToText())) {
+      chosen.push_back(index);
     }
+  }
+  return chosen;
+}
+
+void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordinal,
+                            std::int32_t count, const OutputFormat* format, std::int32_t& OutRow) {
+  const Variant Sheet = state_.SrcBook.Get("Worksheets", {index});
+  const std::string sheetName = Sheet.Get("Name").ToText();
+  view_.SetLabel1Caption(sheetName);
+
+  // The last row and column count from the sheet's first row and column, wherever the
+  // used range begins. Rows(n) gets the count exactly as it was returned.
+  const Variant rowCount = Sheet.Get("UsedRange").Get("Rows").Get("Count");
+  const std::int32_t LastRow =
+      Sheet.Get("UsedRange").Get("Rows", {rowCount}).Get("Row").ToInteger();
+  const Variant columnCount = Sheet.Get("UsedRange").Get("Columns").Get("Count");
+  const std::int32_t LastColumn =
+      Sheet.Get("UsedRange").Get("Columns", {columnCount}).Get("Column").ToInteger();
+
+  // The sheet bar counts the sheet being started: among the chosen ones, else against the
+  // count fetched afresh.
+  view_.SetProgressBar2Position(
+      ordinal ? ProgressPosition(*ordinal, count)
+              : ProgressPosition(index, state_.SrcBook.Get("Worksheets").Get("Count").ToInteger()));
+  view_.SetProgressBar1Position(0);
+  view_.Repaint();
+
+  const std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+  if (!rows) return;  // nothing left between the skipped head and tail
+  // Known before any cell is written: a sheet that cannot fit is refused whole, so the
+  // output holds none of it and no write lands past the sheet's edge.
+  CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
+  if (options_.OnSheetRowsStart) {
+    options_.OnSheetRowsStart(workbookPath_, sheetName, rows->FirstRow, OutRow);
+  }
+  for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
+    if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
+    CopyRow(Sheet, sheetName, static_cast<std::int32_t>(r), LastColumn, OutRow, format);
+    view_.SetProgressBar1Position(
+        ProgressPosition(static_cast<std::int32_t>(r - rows->FirstRow + 1), rows->RowsToCopy));
   }
 }
 

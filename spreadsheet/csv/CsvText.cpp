@@ -12,42 +12,37 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// An iconv conversion descriptor, closed when it goes.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-    if (handle_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::system_error(errno, std::generic_category(),
-                              std::string("cannot convert from ") + from + " to " + to);
-    }
+}  // namespace
+
+std::variant<std::string, std::size_t> ConvertWhole(std::string_view bytes, const char* from,
+                                                    const char* to, std::size_t growth) {
+  const iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    throw std::system_error(errno, std::generic_category(),
+                            std::string("cannot convert from ") + from + " to " + to);
   }
-  ~Converter() { iconv_close(handle_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  iconv_t Handle() const { return handle_; }
-
- private:
-  iconv_t handle_;
-};
-
-std::variant<std::string, UnreadableByte> FromCodePage932(std::string_view bytes) {
-  Converter converter("UTF-8", "CP932");
-  std::string text;
-  // A character of code page 932 takes one or two bytes and at most three in UTF-8 (a
-  // half-width katakana takes one byte and three), so the text fits in three times the bytes.
-  text.resize(bytes.size() * 3);
+  std::string text(bytes.size() * growth, '\0');
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
   char* out = text.data();
   std::size_t outLeft = text.size();
-  // The encoding keeps no state between characters: one call reads it all, and stops at a
-  // byte it cannot read (EILSEQ) or at a character cut short by the end (EINVAL).
-  if (iconv(converter.Handle(), &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-    return UnreadableByte{static_cast<std::size_t>(in - bytes.data())};
-  }
+  // The encodings met here keep no state between characters: one call converts it all, and
+  // stops at a character it cannot convert (EILSEQ) or one cut short by the end (EINVAL).
+  const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return static_cast<std::size_t>(in - bytes.data());
   text.resize(text.size() - outLeft);
   return text;
+}
+
+namespace {
+
+std::variant<std::string, UnreadableByte> FromCodePage932(std::string_view bytes) {
+  // A character of code page 932 takes one or two bytes and at most three in UTF-8 (a
+  // half-width katakana takes one byte and three), so the text fits in three times the bytes.
+  auto text = ConvertWhole(bytes, "CP932", "UTF-8", 3);
+  if (const auto* offset = std::get_if<std::size_t>(&text)) return UnreadableByte{*offset};
+  return std::get<std::string>(std::move(text));
 }
 
 }  // namespace

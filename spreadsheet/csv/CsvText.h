@@ -21,4 +21,12 @@ struct UnreadableByte {
 // 0x5C is the backslash. Throws std::system_error when iconv lacks code page 932.
 std::variant<std::string, UnreadableByte> DecodeCsvText(std::string_view bytes);
 
+// `bytes` converted whole by the system's iconv from the encoding `from` to `to` (iconv's
+// names), or the offset of the first byte it could not convert: a character that `to` has
+// no code for, or bytes that are no character of `from`. Nothing is ever replaced.
+// `growth` is the most bytes of `to` that one byte of `from` can become. Throws
+// std::system_error when iconv knows either encoding not.
+std::variant<std::string, std::size_t> ConvertWhole(std::string_view bytes, const char* from,
+                                                    const char* to, std::size_t growth);
+
 }  // namespace tavlon::csv

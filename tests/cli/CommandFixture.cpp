@@ -1,5 +1,6 @@
 #include "tests/cli/CommandFixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,43 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+void RunPython(const fs::path& folder, const std::string& script) {
+  const fs::path file = folder / "make.py";
+  std::ofstream(file) << script;
+  const std::string command = "cd '" + folder.string() + "' && /usr/bin/python3 make.py";
+  ASSERT_EQ(std::system(command.c_str()), 0) << script;
+  fs::remove(file);
+}
+
+std::vector<std::vector<std::string>> CsvCells(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        row.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        row.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.emplace_back();
+    } else if (c == '\n') {
+      rows.push_back(std::move(row));
+      row.assign(1, "");
+    } else if (c != '\r') {
+      row.back() += c;
+    }
+  }
+  return rows;
 }
 
 CommandFixture::CommandFixture(std::string_view prefix) : temp_(prefix) {

@@ -18,6 +18,14 @@ std::string ReadFile(const std::filesystem::path& path);
 // The lines of `text`, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 
+// Runs a Python 3 script with the system's interpreter (which has openpyxl and xlwt) in
+// `folder`; fails the test when it fails.
+void RunPython(const std::filesystem::path& folder, const std::string& script);
+
+// The texts of the cells of a CSV file written by the command, row by row: cells split at
+// commas outside double quotes, quotes taken off.
+std::vector<std::vector<std::string>> CsvCells(const std::string& csv);
+
 // A test that runs the built command on files of its own: a folder for the inputs and a
 // private TMPDIR, which must hold no office and no file once the test is over.
 class CommandFixture : public ::testing::Test {

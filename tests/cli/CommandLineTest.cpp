@@ -96,6 +96,12 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
       {{"--force=yes", "a"}, "--force takes no value"},
       {{"--frobnicate", "a"}, "unknown option: --frobnicate"},
       {{"-f", "a"}, "unknown option: -f"},
+      {{"--sheet", "", "a"}, "--sheet: a pattern cannot be empty"},
+      {{"--sheet=\xff*", "a"}, "not valid UTF-8"},
+      {{"a", "--sheet"}, "--sheet needs a value"},
+      {{"--encoding", "sjis", "a"}, "--encoding: expected utf-8, utf-8-bom or cp932, not \"sjis\""},
+      {{"--encoding", "UTF-8", "a"}, "\"UTF-8\""},
+      {{"--encoding=", "a"}, "--encoding: expected"},
   };
   for (const RefusedCase& c : kCases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
@@ -103,6 +109,29 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
     ASSERT_NE(error, nullptr) << Joined(c.arguments);
     EXPECT_NE(error->message.find(c.messagePart), std::string::npos)
         << Joined(c.arguments) << " gave: " << error->message;
+  }
+}
+
+TEST(CommandLine, SheetPatternsAddUpAndTheEncodingIsTheLastNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> sheetPatterns;
+    std::optional<CsvEncoding> encoding;
+  };
+  static const Case kCases[] = {
+      {{"a"}, {}, std::nullopt},
+      {{"--sheet", "売*", "a", "--sheet=[!N]?"}, {"売*", "[!N]?"}, std::nullopt},
+      {{"--sheet", "-", "--sheet", "--force", "a"}, {"-", "--force"}, std::nullopt},
+      {{"--encoding", "cp932", "a"}, {}, CsvEncoding::kCp932},
+      {{"--encoding=utf-8-bom", "a"}, {}, CsvEncoding::kUtf8WithBom},
+      {{"--encoding", "cp932", "--encoding", "utf-8", "a"}, {}, CsvEncoding::kUtf8},
+  };
+  for (const Case& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* request = std::get_if<MergeRequest>(&parsed);
+    ASSERT_NE(request, nullptr) << Joined(c.arguments);
+    EXPECT_EQ(request->sheetPatterns, c.sheetPatterns) << Joined(c.arguments);
+    EXPECT_EQ(request->encoding, c.encoding) << Joined(c.arguments);
   }
 }
 

@@ -32,16 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Runs a Python 3 script with the system's interpreter (which has openpyxl) in `folder`;
-// fails the test when it fails.
-void RunPython(const fs::path& folder, const std::string& script) {
-  const fs::path file = folder / "make.py";
-  std::ofstream(file) << script;
-  const std::string command = "cd '" + folder.string() + "' && /usr/bin/python3 make.py";
-  ASSERT_EQ(std::system(command.c_str()), 0) << script;
-  fs::remove(file);
-}
-
 // Writes `name`.ods in `folder`: one sheet named `sheet` whose cell A1 holds "short" and B2
 // a text of `length` characters, "x" repeated and "end". Written as the OpenDocument files
 // that the office reads: a zip of the mimetype, a manifest and the content.
@@ -73,37 +63,6 @@ with zipfile.ZipFile(")" +
     z.writestr("META-INF/manifest.xml", manifest, compress_type=zipfile.ZIP_DEFLATED)
     z.writestr("content.xml", content, compress_type=zipfile.ZIP_DEFLATED)
 )");
-}
-
-// The texts of the cells of a CSV file written by the command, row by row: cells split at
-// commas outside double quotes, quotes taken off.
-std::vector<std::vector<std::string>> CsvCells(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> row(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-        row.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        row.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      row.emplace_back();
-    } else if (c == '\n') {
-      rows.push_back(std::move(row));
-      row.assign(1, "");
-    } else if (c != '\r') {
-      row.back() += c;
-    }
-  }
-  return rows;
 }
 
 // The numbers of a SYLK file's C records, by row and column, read from their K fields as

@@ -246,8 +246,29 @@ TEST_F(RunPlanTest, RefusesPlansThatCannotEndWell) {
     r.output = std::move(output);
     return r;
   };
+  const auto withEncoding = [](MergeRequest r, CsvEncoding encoding) {
+    r.encoding = encoding;
+    return r;
+  };
+  const auto withFormat = [](MergeRequest r, int format) {
+    r.formatIndex = format;
+    return r;
+  };
   const Case kCases[] = {
       {"missing input", Request({In("a.xls"), In("nope.xls")}), "nope.xls"},
+      {"standard output without a format", withOutput(Request({In("a.xls")}), "-"),
+       "give --format csv"},
+      {"standard output as SYLK", withFormat(withOutput(Request({In("a.xls")}), "-"), 0),
+       "give --format csv"},
+      {"standard output as XLS", withFormat(withOutput(Request({In("a.xls")}), "-"), 2),
+       "give --format csv"},
+      {"an encoding for SYLK", withEncoding(Request({In("a.xls")}), CsvEncoding::kCp932),
+       "--encoding applies to CSV output only"},
+      {"an encoding for an XLS file",
+       withEncoding(withOutput(Request({In("a.xls")}), In("o.xls")), CsvEncoding::kUtf8),
+       "--encoding applies to CSV output only"},
+      {"nothing to send to standard output", withFormat(withOutput(Request({In("empty")}), "-"), 1),
+       "no spreadsheet files"},
       {"empty folder", Request({In("empty")}), "no spreadsheet files"},
       {"only an earlier output", Request({In("in")}), "no spreadsheet files"},
       {"default output named as input", Request({In("in/tavlon.slk"), In("a.xls")}),
@@ -263,6 +284,33 @@ TEST_F(RunPlanTest, RefusesPlansThatCannotEndWell) {
     EXPECT_EQ(error.status, ExitStatus::kUsage) << c.name;
     EXPECT_NE(error.message.find(c.messagePart), std::string::npos)
         << c.name << " gave: " << error.message;
+  }
+}
+
+// Standard output is no file: an earlier output in the folder neither blocks the run nor is
+// taken, a workbook named "-" is no output, and the encoding asked for is kept.
+TEST_F(RunPlanTest, StandardOutputTakesCsvAndLooksAtNoOutputFile) {
+  temp_.MakeFile("in/a.xls");
+  temp_.MakeFile("in/tavlon.csv");
+  temp_.MakeFile("in/-");
+  struct Case {
+    std::optional<CsvEncoding> encoding;
+    CsvEncoding expected;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, CsvEncoding::kUtf8}, Case{CsvEncoding::kCp932, CsvEncoding::kCp932},
+        Case{CsvEncoding::kUtf8WithBom, CsvEncoding::kUtf8WithBom}}) {
+    MergeRequest request = Request({In("in"), In("in/-")});
+    request.output = "-";
+    request.formatIndex = 1;
+    request.encoding = c.encoding;
+    const RunPlan plan = PlanOrFail(request);
+    EXPECT_TRUE(plan.toStandardOutput);
+    EXPECT_EQ(plan.outputPath, "");
+    EXPECT_EQ(plan.formatIndex, 1);
+    EXPECT_EQ(plan.encoding, c.expected);
+    EXPECT_EQ(plan.files, (std::vector<std::string>{In("in/a.xls"), In("in/-")}));
+    EXPECT_EQ(plan.passedOver, std::vector<std::string>{In("in/tavlon.csv")});
   }
 }
 

@@ -146,5 +146,27 @@ TEST(MergeOptions, AWorkbookNotLeftOutEndsTheRunAsWithoutTheOption) {
   EXPECT_EQ(h.host.EndRequests(), 1);
 }
 
+// Chosen sheets: only those are copied, the sheet bar counts them alone, and a workbook
+// with none of them is told of and passes without a row.
+TEST(MergeOptions, OnlyTheChosenSheetsAreCopiedAndCounted) {
+  MergeHarness h;
+  testsupport::FakeWorkbook& a = h.AddListedBook("a.xls");
+  for (const char* name : {"skip1", "B", "skip2", "D"}) FillSheet(a.AddSheet(name), 1, 1);
+  FillSheet(h.AddListedBook("b.xls").AddSheet("none"), 2, 1);
+  FillSheet(h.AddListedBook("c.xls").AddSheet("B"), 1, 1);
+  MergeOptions options;
+  options.SheetChosen = [](const std::string& name) { return name == "B" || name == "D"; };
+  std::vector<std::string> noneChosen;
+  options.OnNoSheetChosen = [&](const std::string& path) { noneChosen.push_back(path); };
+  h.Engine(std::move(options)).CallExcel();
+
+  ASSERT_EQ(h.excel.Saves().size(), 1u);
+  const std::vector<std::string> rows = {"a.xls|B|11", "a.xls|D|11", "c.xls|B|11"};
+  EXPECT_EQ(h.excel.Saves()[0].contents.sheets.at(0).RowTexts(), rows);
+  EXPECT_EQ(noneChosen, std::vector<std::string>{h.ListedPath("b.xls")});
+  // Per workbook: reset, then each chosen sheet's place among the chosen.
+  EXPECT_EQ(h.view.BarPositions(2), (std::vector<int>{0, 50, 100, 0, 0, 100}));
+}
+
 }  // namespace
 }  // namespace tavlon::merge::testing

@@ -1,0 +1,23 @@
+#include "cli/OutputRowOrigins.h"
+
+namespace tavlon::cli {
+
+// The two name columns that lead every output row.
+constexpr std::int64_t kNameColumns = 2;
+
+void OutputRowOrigins::SheetStarts(const std::string& workbookPath, const std::string& sheetName,
+                                   std::int32_t firstSourceRow, std::int32_t firstOutputRow) {
+  starts_.erase(starts_.lower_bound(firstOutputRow), starts_.end());
+  starts_[firstOutputRow] = Start{workbookPath, sheetName, firstSourceRow};
+}
+
+std::optional<CellOrigin> OutputRowOrigins::Find(std::int64_t row, std::int64_t column) const {
+  auto after = starts_.upper_bound(row);
+  if (after == starts_.begin()) return std::nullopt;
+  const auto& [firstOutputRow, start] = *std::prev(after);
+  return CellOrigin{start.workbookPath, start.sheetName,
+                    static_cast<std::int32_t>(start.firstSourceRow + (row - firstOutputRow)),
+                    static_cast<std::int32_t>(column - kNameColumns)};
+}
+
+}  // namespace tavlon::cli

@@ -1,0 +1,96 @@
+// --sheet on the built tavlon-merge with real workbooks: only the sheets whose names match
+// are merged, in the workbooks' own order, and the workbooks where none matched are named
+// at the end without failing the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CommandFixture.h"
+
+namespace tavlon::cli::testing {
+namespace {
+
+class SheetChoiceTest : public CommandFixture {
+ protected:
+  SheetChoiceTest() : CommandFixture("tavlon-sheet") {}
+
+  // book1.xlsx: sheets 売上, 売上2, Notes and data; book2.xlsx: the sheet Other. Each sheet's
+  // A1 holds the sheet's own name.
+  void SetUp() override {
+    RunPython(In(), R"(import openpyxl
+def book(name, sheets):
+    wb = openpyxl.Workbook()
+    wb.remove(wb.active)
+    for s in sheets:
+        wb.create_sheet(s)["A1"] = s
+    wb.save(name)
+book("book1.xlsx", ["売上", "売上2", "Notes", "data"])
+book("book2.xlsx", ["Other"])
+)");
+  }
+};
+
+struct ChoiceCase {
+  std::vector<std::string> patterns;
+  std::vector<std::string> merged;       // "workbook/sheet" of each output row, in order
+  std::vector<std::string> noneMatched;  // workbooks named at the end
+};
+
+TEST_F(SheetChoiceTest, OnlyMatchingSheetsAreMergedAndWorkbooksWithNoneAreNamed) {
+  const ChoiceCase kCases[] = {
+      {{},
+       {"book1.xlsx/売上", "book1.xlsx/売上2", "book1.xlsx/Notes", "book1.xlsx/data",
+        "book2.xlsx/Other"},
+       {}},
+      {{"売?"}, {"book1.xlsx/売上"}, {"book2.xlsx"}},
+      {{"Notes", "売*"},
+       {"book1.xlsx/売上", "book1.xlsx/売上2", "book1.xlsx/Notes"},
+       {"book2.xlsx"}},
+      {{"[!N]*"},
+       {"book1.xlsx/売上", "book1.xlsx/売上2", "book1.xlsx/data", "book2.xlsx/Other"},
+       {}},
+      {{"notes"}, {}, {"book1.xlsx", "book2.xlsx"}},
+  };
+  for (const ChoiceCase& c : kCases) {
+    const std::string trace = c.patterns.empty() ? "(no --sheet)" : c.patterns.front();
+    SCOPED_TRACE(trace);
+    const std::string output = In("out.csv");
+    std::vector<std::string> arguments = {"--output", output};
+    for (const std::string& pattern : c.patterns) {
+      arguments.insert(arguments.end(), {"--sheet", pattern});
+    }
+    arguments.insert(arguments.end(), {In("book1.xlsx"), In("book2.xlsx")});
+    const CommandResult result = Run(arguments);
+    ASSERT_EQ(result.end.exitCode, 0) << result.err;
+
+    std::vector<std::string> merged;
+    for (const std::vector<std::string>& row : CsvCells(ReadFile(output))) {
+      if (row == std::vector<std::string>{""}) continue;  // the office's line for an empty sheet
+      ASSERT_EQ(row.size(), 3u);
+      EXPECT_EQ(row[2], row[1]) << "the sheet's own cell follows its name";
+      merged.push_back(row[0] + "/" + row[1]);
+    }
+    EXPECT_EQ(merged, c.merged);
+
+    const std::vector<std::string> lines = Lines(result.err);
+    std::vector<std::string> named;
+    const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("tavlon-merge: no sheet matched --sheet in ");
+    });
+    if (heading != lines.end()) {
+      EXPECT_EQ(*heading, "tavlon-merge: no sheet matched --sheet in " +
+                              std::to_string(c.noneMatched.size()) + " of 2 workbooks:");
+      for (auto line = heading + 1; line != lines.end() && line->starts_with("  "); ++line) {
+        named.push_back(line->substr(2));
+      }
+    }
+    std::vector<std::string> expected;
+    for (const std::string& book : c.noneMatched) expected.push_back(In(book));
+    EXPECT_EQ(named, expected) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace tavlon::cli::testing
