@@ -1,5 +1,6 @@
 #include "spreadsheet/libreoffice/session/Session.h"
 
+#include <csignal>
 #include <thread>
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -54,6 +55,9 @@ void Session::FailEnded(const std::string& doing) {
 }
 
 void Session::Connect() {
+  // The connection is a pipe: a write to it after the office has died must fail as an error
+  // that the call reports, not end this process by SIGPIPE before it can say why.
+  signal(SIGPIPE, SIG_IGN);
   Reference<css::bridge::XUnoUrlResolver> resolver =
       css::bridge::UnoUrlResolver::create(LocalContext());
   rtl::OUString url =
