@@ -7,8 +7,9 @@ constexpr const char* kEnglish = R"(Usage: tavlon-merge [OPTION]... FILE_OR_FOLD
 
 Merges the rows of every sheet of the given workbooks into one sheet, as the tavlon
 window does: each output row holds the workbook's name, the sheet's name and then the
-row's cells with their number formats. LibreOffice Calc reads and writes the files; it
-runs hidden and ends with the run.
+row's cells with their number formats. tavlon-merge itself reads .xlsx, .xlsm and CSV
+files and writes SYLK and CSV outputs where it can; LibreOffice Calc does the rest (.xls
+and .ods files, XLS outputs). LibreOffice runs hidden and ends with the run.
 
 A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
 .slk, not in subfolders), in name order. The output file itself is never taken, nor any
@@ -73,8 +74,10 @@ Exit status:
 constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]... ファイルまたはフォルダ...
 
 指定したブックの全シートの行を一つのシートにまとめます（tavlon のウィンドウと同じ処理）。
-出力の各行は、ブック名、シート名、続いてその行のセル（表示形式つき）です。ファイルの
-読み書きは LibreOffice Calc が行います。画面には出ず、処理の終わりに終了します。
+出力の各行は、ブック名、シート名、続いてその行のセル（表示形式つき）です。.xlsx、
+.xlsm、CSV の読み込みと SYLK、CSV の書き出しは、できる限り tavlon-merge 自身が行い、
+それ以外（.xls と .ods の読み込み、XLS の書き出し）は LibreOffice Calc が行います。
+LibreOffice は画面には出ず、処理の終わりに終了します。
 
 フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
 サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と
