@@ -2,12 +2,10 @@
 
 #include <map>
 #include <optional>
-#include <system_error>
 
 #include "spreadsheet/csv/CsvWriter.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
 #include "spreadsheet/numfmt/CellText.h"
-#include "spreadsheet/output/OutputFile.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -41,31 +39,23 @@ class ShownTexts {
 
 bool SaveSheetAsCsv(spreadsheet::SheetStore& cells, spreadsheet::NumberFormatTable& formats,
                     const std::string& path) {
+  const std::optional<spreadsheet::CellArea> area = cells.ContentArea();
+  ShownTexts shown(formats);
   try {
-    SaveOutputFile(path, OutputWriter::ThisProcess,
-                   [&](const std::filesystem::path& file, const std::filesystem::path& target) {
-                     const std::optional<spreadsheet::CellArea> area = cells.ContentArea();
-                     ShownTexts shown(formats);
-                     try {
-                       output::OutputFile out(file);
-                       csv::CsvWriter csv([&](std::string_view text) { out.Write(text); });
-                       if (area) {
-                         for (std::int32_t row = 0; row <= area->lastRow; ++row) {
-                           for (std::int32_t column = 0; column <= area->lastColumn; ++column) {
-                             const spreadsheet::CellContent content = cells.Content(row, column);
-                             csv.Field(content.IsEmpty()
-                                           ? std::string()
-                                           : shown.Of(content, cells.FormatKey(row, column)));
-                           }
-                           csv.EndRow();
-                         }
-                       }
-                       csv.Finish();
-                       out.Close();
-                     } catch (const std::system_error& error) {
-                       FailSaving(target, error.code().value(), "writing it");
-                     }
-                   });
+    SaveFileWrittenHere(path, [&](const TextSink& sink) {
+      csv::CsvWriter csv(sink);
+      if (area) {
+        for (std::int32_t row = 0; row <= area->lastRow; ++row) {
+          for (std::int32_t column = 0; column <= area->lastColumn; ++column) {
+            const spreadsheet::CellContent content = cells.Content(row, column);
+            csv.Field(content.IsEmpty() ? std::string()
+                                        : shown.Of(content, cells.FormatKey(row, column)));
+          }
+          csv.EndRow();
+        }
+      }
+      csv.Finish();
+    });
   } catch (const ShownByOfficeOnly&) {
     return false;
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
+#include "spreadsheet/output/OutputFile.h"
 #include "spreadsheet/output/TemporaryOutput.h"
 
 namespace tavlon::libreoffice {
@@ -139,6 +141,20 @@ void SaveOutputFile(
   } catch (const fs::filesystem_error& error) {
     FailSaving(target, error.code().value(), "putting the written file in its place");
   }
+}
+
+void SaveFileWrittenHere(const std::string& path,
+                         const std::function<void(const TextSink& sink)>& write) {
+  SaveOutputFile(path, OutputWriter::ThisProcess,
+                 [&](const fs::path& file, const fs::path& target) {
+                   try {
+                     output::OutputFile out(file);
+                     write([&](std::string_view text) { out.Write(text); });
+                     out.Close();
+                   } catch (const std::system_error& error) {
+                     FailSaving(target, error.code().value(), "writing it");
+                   }
+                 });
 }
 
 void SaveDocument(const Reference<css::lang::XComponent>& document, const std::string& path,

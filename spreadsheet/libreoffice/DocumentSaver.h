@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <com/sun/star/lang/XComponent.hpp>
 
@@ -37,6 +38,13 @@ enum class OutputWriter { Office, ThisProcess };
 void SaveOutputFile(const std::string& path, OutputWriter writer,
                     const std::function<void(const std::filesystem::path& file,
                                              const std::filesystem::path& target)>& write);
+
+// SaveOutputFile for a file that this process writes: `write` hands the file's bytes, in
+// pieces of any size, to the sink it is given. A failure to write them fails the save,
+// naming the target and the system's cause.
+using TextSink = std::function<void(std::string_view text)>;
+void SaveFileWrittenHere(const std::string& path,
+                         const std::function<void(const TextSink& sink)>& write);
 
 // Fails the save of `target` for the system's cause `error` (an errno value), met while
 // `doing` ("writing it"): "cannot save "T": no space left on the device (while writing it)".

@@ -2,11 +2,9 @@
 
 #include <map>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "spreadsheet/libreoffice/DocumentSaver.h"
-#include "spreadsheet/output/OutputFile.h"
 #include "spreadsheet/sylk/SylkWriter.h"
 
 namespace tavlon::libreoffice {
@@ -45,30 +43,22 @@ SheetCodes CollectCodes(spreadsheet::SheetStore& cells, const spreadsheet::CellA
 
 void SaveSheetAsSylk(spreadsheet::SheetStore& cells, EnglishFormatCodes& codes,
                      const std::string& path) {
-  SaveOutputFile(
-      path, OutputWriter::ThisProcess,
-      [&](const std::filesystem::path& file, const std::filesystem::path& target) {
-        const std::optional<spreadsheet::CellArea> area = cells.ContentArea();
-        const SheetCodes sheetCodes = area ? CollectCodes(cells, *area, codes) : SheetCodes{};
-        try {
-          output::OutputFile out(file);
-          sylk::SylkWriter sylk(sheetCodes.codes, [&](std::string_view text) { out.Write(text); });
-          if (area) {
-            for (std::int32_t row = area->firstRow; row <= area->lastRow; ++row) {
-              for (std::int32_t column = area->firstColumn; column <= area->lastColumn; ++column) {
-                spreadsheet::CellContent content = cells.Content(row, column);
-                if (content.IsEmpty()) continue;
-                sylk.Cell(row + 1, column + 1, content,
-                          sheetCodes.indexByKey.at(cells.FormatKey(row, column)));
-              }
-            }
-          }
-          sylk.Finish();
-          out.Close();
-        } catch (const std::system_error& error) {
-          FailSaving(target, error.code().value(), "writing it");
+  const std::optional<spreadsheet::CellArea> area = cells.ContentArea();
+  const SheetCodes sheetCodes = area ? CollectCodes(cells, *area, codes) : SheetCodes{};
+  SaveFileWrittenHere(path, [&](const TextSink& sink) {
+    sylk::SylkWriter sylk(sheetCodes.codes, sink);
+    if (area) {
+      for (std::int32_t row = area->firstRow; row <= area->lastRow; ++row) {
+        for (std::int32_t column = area->firstColumn; column <= area->lastColumn; ++column) {
+          spreadsheet::CellContent content = cells.Content(row, column);
+          if (content.IsEmpty()) continue;
+          sylk.Cell(row + 1, column + 1, content,
+                    sheetCodes.indexByKey.at(cells.FormatKey(row, column)));
         }
-      });
+      }
+    }
+    sylk.Finish();
+  });
 }
 
 }  // namespace tavlon::libreoffice

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 #include "merge/automation/Variant.h"
 
@@ -34,20 +33,35 @@ constexpr bool IsCellError(automation::ErrorCode error) {
   return false;
 }
 
-// The formula that a cell holding the error value `error` is given: a plain calculation that
-// gives that error in both the office and Excel, so that the error survives every output
-// format (the office's Excel 97 filter writes an error constant itself as #N/A). "=#VALUE!"
-// for a value that is no cell error.
-constexpr std::string_view ErrorFormula(automation::ErrorCode error) {
-  constexpr std::pair<std::int32_t, std::string_view> kFormulas[] = {
-      {cellerror::kNull, "=#NULL!"}, {cellerror::kDiv0, "=1/0"},    {cellerror::kValue, "=\"a\"+1"},
-      {cellerror::kRef, "=#REF!"},   {cellerror::kName, "=#NAME?"}, {cellerror::kNum, "=10^400"},
-      {cellerror::kNA, "=NA()"},
-  };
-  for (const auto& [number, formula] : kFormulas) {
-    if (CellError(number) == error) return formula;
+// Each error value a cell can hold: its number, its name as a cell shows it, and the
+// formula that a cell holding it is given, a plain calculation that gives that error in both
+// the office and Excel, so that the error survives every output format (the office's
+// Excel 97 filter writes an error constant itself as #N/A).
+struct CellErrorKind {
+  std::int32_t number;  // cellerror
+  std::string_view name;
+  std::string_view formula;
+};
+inline constexpr CellErrorKind kCellErrorKinds[] = {
+    {cellerror::kNull, "#NULL!", "=#NULL!"},    {cellerror::kDiv0, "#DIV/0!", "=1/0"},
+    {cellerror::kValue, "#VALUE!", "=\"a\"+1"}, {cellerror::kRef, "#REF!", "=#REF!"},
+    {cellerror::kName, "#NAME?", "=#NAME?"},    {cellerror::kNum, "#NUM!", "=10^400"},
+    {cellerror::kNA, "#N/A", "=NA()"},
+};
+
+// The kind of the error value `error`; nullptr for a value that is no cell error.
+constexpr const CellErrorKind* FindCellErrorKind(automation::ErrorCode error) {
+  for (const CellErrorKind& kind : kCellErrorKinds) {
+    if (CellError(kind.number) == error) return &kind;
   }
-  return "=#VALUE!";
+  return nullptr;
+}
+
+// The formula a cell holding `error` is given (see CellErrorKind); "=#VALUE!" for a value
+// that is no cell error.
+constexpr std::string_view ErrorFormula(automation::ErrorCode error) {
+  const CellErrorKind* kind = FindCellErrorKind(error);
+  return kind != nullptr ? kind->formula : "=#VALUE!";
 }
 
 }  // namespace tavlon::spreadsheet

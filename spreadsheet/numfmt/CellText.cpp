@@ -29,15 +29,9 @@ std::optional<double> NumberOf(const CellContent& content) {
 }
 
 std::optional<std::string> ErrorText(automation::ErrorCode error) {
-  namespace cellerror = spreadsheet::cellerror;
-  static constexpr std::pair<std::int32_t, const char*> kNames[] = {
-      {cellerror::kNull, "#NULL!"}, {cellerror::kDiv0, "#DIV/0!"}, {cellerror::kValue, "#VALUE!"},
-      {cellerror::kRef, "#REF!"},   {cellerror::kName, "#NAME?"},  {cellerror::kNum, "#NUM!"},
-      {cellerror::kNA, "#N/A"}};
-  for (const auto& [number, name] : kNames) {
-    if (spreadsheet::CellError(number) == error) return name;
-  }
-  return std::nullopt;
+  const spreadsheet::CellErrorKind* kind = spreadsheet::FindCellErrorKind(error);
+  if (kind == nullptr) return std::nullopt;
+  return std::string(kind->name);
 }
 
 // The sections that numbers use: all but a text section, which is the fourth or, among

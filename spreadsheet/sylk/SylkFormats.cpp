@@ -10,17 +10,6 @@
 namespace tavlon::sylk {
 namespace {
 
-// A ";" inside a SYLK field is written twice.
-std::string EscapeField(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    escaped += c;
-    if (c == ';') escaped += ';';
-  }
-  return escaped;
-}
-
 // Reads the number of a field such as "X12" or "Y3"; nullopt when it is not one.
 std::optional<std::int32_t> FieldNumber(std::string_view field, char tag) {
   if (field.size() < 2 || field.front() != tag) return std::nullopt;
@@ -85,7 +74,8 @@ bool WrittenAsCutFrom(std::string_view written, double exact) {
 }  // namespace
 
 void SylkCellNumbers::Add(std::int32_t row, std::int32_t column, double value) {
-  if (!cells_.empty() && std::tie(row, column) <= std::tie(cells_.back().row, cells_.back().column)) {
+  if (!cells_.empty() &&
+      std::tie(row, column) <= std::tie(cells_.back().row, cells_.back().column)) {
     sorted_ = false;
   }
   cells_.push_back({row, column, value});
@@ -105,6 +95,16 @@ std::optional<double> SylkCellNumbers::At(std::int32_t row, std::int32_t column)
   const Cell& found = *std::prev(after);
   if (found.row != row || found.column != column) return std::nullopt;
   return found.value;
+}
+
+std::string EscapeSylkField(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    escaped += c;
+    if (c == ';') escaped += ';';
+  }
+  return escaped;
 }
 
 std::string ExactNumberText(double value) {
@@ -175,7 +175,7 @@ std::string AddSylkFormats(std::string_view sylk, const SylkCellFormats& formats
     if (!codesWritten && record.rfind("ID;", 0) == 0) {
       if (line.size() == record.size()) out += newline;
       for (const std::string& code : formats.Codes()) {
-        out += "P;P" + EscapeField(code);
+        out += "P;P" + EscapeSylkField(code);
         out += newline;
       }
       codesWritten = true;

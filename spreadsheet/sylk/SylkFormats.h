@@ -56,6 +56,9 @@ class SylkCellNumbers {
   mutable bool sorted_ = true;
 };
 
+// `text` as a SYLK field holds it: each ";" written twice.
+std::string EscapeSylkField(std::string_view text);
+
 // `value` written with as many significant digits as it takes to read back as the same
 // double, and no more (17 at most): the shortest such text, its exponent, if any, after an
 // upper-case "E" ("9007199254740992", "0.1", "1E-300", "-0.5").

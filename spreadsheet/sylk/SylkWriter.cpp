@@ -11,14 +11,6 @@ namespace {
 // held whole.
 constexpr std::size_t kPieceBytes = 1 << 20;
 
-// A ";" inside a SYLK field is written twice.
-void AppendField(std::string& out, std::string_view text) {
-  for (char c : text) {
-    out += c;
-    if (c == ';') out += ';';
-  }
-}
-
 // A text value: quoted, ";" doubled, a line break (LF, CR or both) as the escape sequence
 // that SYLK readers turn back into LF, and a byte that is not UTF-8 as U+FFFD, as the office takes
 // it.
@@ -55,7 +47,7 @@ SylkWriter::SylkWriter(const std::vector<std::string>& codes, Sink sink) : sink_
   pending_ = "ID;PCALCOOO32\n";
   for (const std::string& code : codes) {
     pending_ += "P;P";
-    AppendField(pending_, code);
+    pending_ += EscapeSylkField(code);
     pending_ += '\n';
   }
 }
@@ -79,7 +71,7 @@ void SylkWriter::Cell(std::int32_t row, std::int32_t column,
       break;
     case VariantKind::Error:
       pending_ += "0;E";
-      AppendField(pending_, spreadsheet::ErrorFormula(content.Error()).substr(1));
+      pending_ += EscapeSylkField(spreadsheet::ErrorFormula(content.Error()).substr(1));
       break;
     case VariantKind::Boolean:
       pending_ += content.Boolean() ? '1' : '0';

@@ -14,17 +14,6 @@ using spreadsheet::CellContent;
 constexpr std::int32_t kSheetRows = 1'048'576;
 constexpr std::int32_t kSheetColumns = 16'384;
 
-struct ErrorText {
-  std::string_view text;
-  std::int32_t number;
-};
-constexpr ErrorText kErrorTexts[] = {
-    {"#NULL!", spreadsheet::cellerror::kNull},   {"#DIV/0!", spreadsheet::cellerror::kDiv0},
-    {"#VALUE!", spreadsheet::cellerror::kValue}, {"#REF!", spreadsheet::cellerror::kRef},
-    {"#NAME?", spreadsheet::cellerror::kName},   {"#NUM!", spreadsheet::cellerror::kNum},
-    {"#N/A", spreadsheet::cellerror::kNA},
-};
-
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -221,8 +210,8 @@ class SheetReader : public XmlElementHandler {
       return text_ == "1" ? 1.0 : 0.0;
     }
     if (type_ == "e") {
-      for (const ErrorText& error : kErrorTexts) {
-        if (error.text == text_) return CellContent(spreadsheet::CellError(error.number));
+      for (const spreadsheet::CellErrorKind& error : spreadsheet::kCellErrorKinds) {
+        if (error.name == text_) return CellContent(spreadsheet::CellError(error.number));
       }
       Refuse("the error value \"" + text_ + "\" in " + where);
     }

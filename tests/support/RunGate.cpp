@@ -1,6 +1,7 @@
 #include "tests/support/RunGate.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,20 @@
 namespace tavlon::testsupport {
 namespace {
 
+// Longer than any test may run: a held run that no test releases is ended, not left behind.
+constexpr auto kLongestHold = std::chrono::minutes(15);
+
 // Says the run is held (the file "held" in `gate`) and keeps it there, pumping its events,
-// until the test makes the file "release": a poll for the test's word, never a verdict.
+// until the test makes the file "release": a bounded poll for the test's word, never a
+// verdict. Past kLongestHold the test has gone, and the held program aborts saying so.
 void HoldUntilReleased(const std::filesystem::path& gate, const std::function<void()>& pump) {
   std::ofstream(gate / "held").close();
+  const auto deadline = std::chrono::steady_clock::now() + kLongestHold;
   while (!std::filesystem::exists(gate / "release")) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      std::fprintf(stderr, "run gate: no release in %s after 15 minutes\n", gate.c_str());
+      std::abort();
+    }
     pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -20,7 +20,8 @@ namespace tavlon::testsupport {
 // When the run gets there, the gate creates the file "held" in the folder and waits,
 // before the call reaches the server (or the file its place), until the test creates
 // "release" there. While it waits it calls `pump` every few milliseconds, so that a program
-// can keep handling its events (a window its close requests, say).
+// can keep handling its events (a window its close requests, say). A run that no test
+// releases within 15 minutes, longer than any test runs, aborts.
 //
 // Wraps the server registered under `name` in `registry` (see Intercept).
 void InstallRunGateFromEnvironment(automation::ServerRegistry& registry, std::string_view name,
