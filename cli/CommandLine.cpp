@@ -79,9 +79,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::optional<std::string> inlineValue;
     if (equals != std::string::npos) inlineValue = argument.substr(equals + 1);
 
-    if (name == "--force" || name == "--keep-going") {
+    if (name == "--force" || name == "--keep-going" || name == "--match-headers") {
       if (inlineValue) return UsageError{name + " takes no value"};
-      (name == "--force" ? request.force : request.keepGoing) = true;
+      (name == "--force"        ? request.force
+       : name == "--keep-going" ? request.keepGoing
+                                : request.matchHeaders) = true;
       continue;
     }
     if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&

@@ -30,6 +30,7 @@ struct MergeRequest {
   std::vector<std::string> sheetPatterns;
   bool force = false;
   bool keepGoing = false;
+  bool matchHeaders = false;        // --match-headers: columns matched by header, not by place
   std::vector<std::string> inputs;  // files and folders, in the order given
 };
 

@@ -72,14 +72,16 @@ class Run {
     options.OutputPath = staging ? staging->File() : plan_.outputPath;
     if (staging) {
       options.OnSheetRowsStart = [this](const std::string& path, const std::string& sheet,
-                                        std::int32_t firstSourceRow, std::int32_t firstOutputRow) {
-        origins_.SheetStarts(path, sheet, firstSourceRow, firstOutputRow);
+                                        std::int32_t firstSourceRow, std::int32_t firstOutputRow,
+                                        const std::vector<std::int32_t>& outputColumns) {
+        origins_.SheetStarts(path, sheet, firstSourceRow, firstOutputRow, outputColumns);
       };
     }
     options.OnWorkbookFailed = [this](const std::string& path, const std::exception& error) {
       return OnWorkbookFailed(path, error);
     };
     options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
+    options.MatchHeaders = request_.matchHeaders;
     if (!request_.sheetPatterns.empty()) {
       options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns)](
                                 const std::string& name) { return patterns.Chooses(name); };

@@ -44,6 +44,17 @@ Options:
                         give it again for more patterns (a sheet matching any is
                         merged). Workbooks with no matching sheet are named at the end
                         on standard error; the run goes on
+  --match-headers       match columns by header: the first kept row of every sheet
+                        (after --skip-first) is its header. Output row 1 holds
+                        workbook, sheet and every header text in order of first
+                        appearance; each cell goes, with its number format, under its
+                        own header's column. Headers compare as exact texts once the
+                        blanks at both ends (space, tab, the ideographic space U+3000)
+                        are cut; a number header as its plain text (2024, 0.5). The
+                        k-th empty header of a sheet, or the k-th of a header repeated
+                        in it, goes under the k-th output column of that header, made
+                        as needed: nothing is merged or lost. A sheet whose kept rows
+                        hold no value adds nothing
   --force               replace an existing default output file
   --keep-going          leave out, and report, a workbook that cannot be opened or read
                         or whose sheet does not fit the output sheet (1,048,576 rows,
@@ -110,6 +121,16 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         小文字を区別して照合します。何度でも指定でき、どれかに合う
                         シートをまとめます。合うシートのないブックは最後に標準
                         エラー出力に表示し、処理は続けます
+  --match-headers       列を見出しで合わせます。各シートの（--skip-first で除いた後の）
+                        最初の行を見出しとし、出力の 1 行目は workbook、sheet と、
+                        現れた順のすべての見出しになります。各セルは表示形式とともに
+                        自分の見出しの列に入ります。見出しは両端の空白（半角スペース、
+                        タブ、全角スペース U+3000）を除いた文字列が完全に一致するとき
+                        同じとみなし、数値の見出しはその素の文字列（2024、0.5）で比べ
+                        ます。シートで k 番目の空の見出し、または k 番目に繰り返された
+                        見出しは、出力のその見出しの k 番目の列に入り、列は必要なだけ
+                        作ります（まとめたり失ったりしません）。値のないシートは何も
+                        加えません
   --force               既定の出力ファイルが既にあっても置き換えます
   --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
                         ブック名とシート名の列を含めて 16,384 列）に収まらないシートの

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Where the rows of the output sheet came from, so that a cell of the output file can be
 // named as the user knows it: the workbook, the sheet and the cell it was copied from.
@@ -22,13 +23,16 @@ struct CellOrigin {
 class OutputRowOrigins {
  public:
   // The rows of the sheet `sheetName` of `workbookPath` go from output row `firstOutputRow`
-  // on, one output row per source row from `firstSourceRow` on. Rows recorded from
-  // `firstOutputRow` on before are forgotten: they were taken back (a workbook left out).
+  // on, one output row per source row from `firstSourceRow` on; source column k goes to
+  // output column `outputColumns[k - 1]`, or k + 2 when `outputColumns` is empty. Rows
+  // recorded from `firstOutputRow` on before are forgotten: they were taken back (a
+  // workbook left out).
   void SheetStarts(const std::string& workbookPath, const std::string& sheetName,
-                   std::int32_t firstSourceRow, std::int32_t firstOutputRow);
+                   std::int32_t firstSourceRow, std::int32_t firstOutputRow,
+                   std::vector<std::int32_t> outputColumns = {});
 
   // The source of the output cell at `row`, `column` (1-based); nothing when no sheet
-  // recorded covers that row.
+  // recorded covers that row, or when the sheet has no column there.
   std::optional<CellOrigin> Find(std::int64_t row, std::int64_t column) const;
 
  private:
@@ -36,6 +40,7 @@ class OutputRowOrigins {
     std::string workbookPath;
     std::string sheetName;
     std::int32_t firstSourceRow = 0;
+    std::vector<std::int32_t> outputColumns;
   };
   std::map<std::int64_t, Start> starts_;  // by first output row
 };

@@ -50,6 +50,7 @@ void MergeEngine::CallExcel() {
 void MergeEngine::Run() {
   state_.OutBook = state_.ExcelApp.Get("WorkBooks").Get("Add");
   std::int32_t OutRow = 1;
+  if (options_.MatchHeaders) StartHeaderRow(OutRow);
   const int N = host_.FileCount();
   for (int i = 0; i < N; ++i) {
     const FileRow row = host_.File(i);
@@ -99,6 +100,7 @@ void MergeEngine::OpenCopyAndClose(int index, std::string& path, std::int32_t& O
 void MergeEngine::CopyWorkbookOrLeaveOut(int index, std::string& path, std::int32_t& OutRow) {
   const std::int32_t startRow = OutRow;
   traces_ = WorkbookTraces{};
+  traces_.headerColumns = headers_.Count();
   // A text of a workbook left out is not in the output.
   const std::optional<LongText> longTextBefore = longText_;
   try {
@@ -133,6 +135,7 @@ void MergeEngine::LeaveOut(std::int32_t startRow) {
   if (traces_.eventsOff) state_.ExcelApp.Put("EnableEvents", true);
   if (traces_.open) state_.SrcBook.Call("Close");
   traces_.eventsOff = traces_.open = false;
+  if (options_.MatchHeaders) ForgetWorkbookHeaders();
   if (traces_.lastRow < startRow) return;
 
   // An untouched cell reports the format an unwritten cell has. The rows below the last

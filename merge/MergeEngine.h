@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "merge/Dialogs.h"
+#include "merge/HeaderColumns.h"
 #include "merge/MergeState.h"
 #include "merge/OutputFormats.h"
+#include "merge/RowArithmetic.h"
 #include "merge/RunHost.h"
 #include "merge/RunView.h"
 #include "merge/automation/Variant.h"
@@ -45,10 +47,21 @@ struct MergeOptions {
 
   // When set, told before the first row of a sheet is copied: the workbook's full path,
   // the sheet's name, its first row copied and the output row it goes to. The sheet's
-  // later rows follow one output row each.
+  // later rows follow one output row each. `outputColumns` holds the output column of each
+  // of the sheet's columns (from column 1 on) when MatchHeaders placed them; empty when
+  // column k goes to output column k + 2.
   std::function<void(const std::string& path, const std::string& sheetName,
-                     std::int32_t firstSourceRow, std::int32_t firstOutputRow)>
+                     std::int32_t firstSourceRow, std::int32_t firstOutputRow,
+                     const std::vector<std::int32_t>& outputColumns)>
       OnSheetRowsStart;
+
+  // When set, columns are matched by header (HeaderColumns.h) instead of by place. The
+  // first kept row of every sheet is its header and is not copied as a row. Output row 1
+  // holds "workbook", "sheet" and the header texts of the matched columns in order of first
+  // appearance; each later row holds a kept row's cells, each with its number format, under
+  // its own header's column, and nothing in the columns its sheet does not have. A sheet
+  // whose kept rows hold no value has no header and adds nothing.
+  bool MatchHeaders = false;
 };
 
 // The merge run: creates the output workbook, copies every kept row of every sheet of
@@ -76,11 +89,13 @@ class MergeEngine {
 
   // Copies every sheet of state.SrcBook (every chosen one, with SheetChosen) into the first sheet
   // of state.OutBook from row `OutRow` on; on return OutRow is the next free row. Rows
-  // state.SkipFirst + 1 to the used range's last row less state.SkipLast are copied; a negative
+  // state.SkipFirst + 1 to the used range's last row less state.SkipLast are copied (with
+  // MatchHeaders, the first of them is the sheet's header); a negative
   // SkipFirst starts at row 1, and skips whose bounds would pass the 32-bit range leave a sheet no
   // row to copy. Errors pass straight through, with OutRow as it stood. A sheet whose kept rows
-  // would pass the last row or column of the output sheet (OutputSheet.h) raises
-  // OutputSheetFull, naming the sheet, before any of its cells is written. A text longer
+  // would pass the last row or column of the output sheet (OutputSheet.h), or whose headers
+  // would bring the matched columns past its last column, raises OutputSheetFull, naming the
+  // sheet, before any of its cells (its header cells included) is written. A text longer
   // than the output's format keeps (OutputFormat::textLimit; the format is OutputPath's,
   // else the host's) raises OutputTextTooLong, naming the sheet and the cell, before it is
   // written.
@@ -98,10 +113,17 @@ class MergeEngine {
  private:
   // How far the current workbook got, so that leaving it out can undo its traces.
   struct WorkbookTraces {
-    bool eventsOff = false;       // EnableEvents was set to False and not back to True
-    bool open = false;            // SrcBook holds it open
-    std::int32_t lastRow = 0;     // last output row written, 0 when none
-    std::int32_t lastColumn = 0;  // last output column written
+    bool eventsOff = false;          // EnableEvents was set to False and not back to True
+    bool open = false;               // SrcBook holds it open
+    std::int32_t lastRow = 0;        // last output row written, 0 when none
+    std::int32_t lastColumn = 0;     // last output column written
+    std::int32_t headerColumns = 0;  // matched output columns before the workbook
+  };
+
+  // Where a sheet's kept rows go when columns are matched by header.
+  struct HeaderPlacing {
+    std::vector<std::int32_t> outputColumns;  // of each source column, from column 1 on
+    std::optional<RowSpan> rows;              // the rows below the header; none: no row
   };
 
   // A text longer than the shortest text limit of any output format, as it was found.
@@ -132,12 +154,29 @@ class MergeEngine {
   void OpenCopyAndClose(int index, std::string& path, std::int32_t& OutRow);
   void CopyWorkbookOrLeaveOut(int index, std::string& path, std::int32_t& OutRow);
   void LeaveOut(std::int32_t startRow);
+  // With MatchHeaders: takes back the matched columns that the workbook being left out
+  // added, and empties their header cells.
+  void ForgetWorkbookHeaders();
+  // With MatchHeaders: writes the two name columns' headers to output row 1; the rows
+  // follow from row 2 on.
+  void StartHeaderRow(std::int32_t& OutRow);
+  // With MatchHeaders: reads the header of `Sheet` (the first of `rows`), places its
+  // columns, checks that the sheet fits the output and writes the header texts that are
+  // new to output row 1. Nothing when the kept rows hold no value.
+  std::optional<HeaderPlacing> PlaceByHeader(const automation::Variant& Sheet,
+                                             const std::string& sheetName, const RowSpan& rows,
+                                             std::int32_t LastColumn, std::int32_t OutRow,
+                                             const OutputFormat* format);
+  // Whether any of `rows` of `Sheet` holds a value in columns 1 to `lastColumn`.
+  bool AnyValueIn(const automation::Variant& Sheet, const RowSpan& rows, std::int32_t lastColumn);
   void LeaveOutNamingWorkbook(std::int32_t startRow, const std::string& path);
   automation::Variant OutputCellFormat(std::int32_t row, std::int32_t column);
   // `sheetTitle` is the sheet's name as Xls2Xls read it, for messages; `outputFormat` is
-  // IntendedFormat().
+  // IntendedFormat(); `outputColumns` as HeaderPlacing has them, empty when column k goes
+  // to output column k + 2.
   void CopyRow(const automation::Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
-               std::int32_t LastColumn, std::int32_t& OutRow, const OutputFormat* outputFormat);
+               std::int32_t LastColumn, std::int32_t& OutRow, const OutputFormat* outputFormat,
+               const std::vector<std::int32_t>& outputColumns);
   // OutBook.Worksheets(1).Cells(OutRow, column).<member> := value, OutRow by reference.
   void WriteOutputCell(std::int32_t& OutRow, std::int32_t column, const char* member,
                        const automation::Variant& value);
@@ -150,6 +189,7 @@ class MergeEngine {
   WorkbookTraces traces_;
   std::string workbookPath_;          // of the workbook being copied
   std::optional<LongText> longText_;  // the first text that some output format would cut
+  HeaderColumns headers_;             // with MatchHeaders: the matched output columns
 };
 
 }  // namespace tavlon::merge

@@ -45,9 +45,9 @@ std::string CutOnReadingMessage(const std::string& sheetName, std::int32_t row,
          "that Excel holds); if the file holds more there, the rest was cut off";
 }
 
-std::string TextTooLongMessage(const std::string& sheetName, std::int32_t row,
-                               std::int32_t column, std::int64_t length,
-                               std::string_view formatLabel, std::int32_t limit) {
+std::string TextTooLongMessage(const std::string& sheetName, std::int32_t row, std::int32_t column,
+                               std::int64_t length, std::string_view formatLabel,
+                               std::int32_t limit) {
   return "sheet \"" + sheetName + "\": cell " + CellAddress(row, column) + " holds a text of " +
          WithThousands(length) + " characters, and an " + std::string(formatLabel) +
          " file keeps at most " + WithThousands(limit) + " characters of a cell";
@@ -70,6 +70,17 @@ void CheckSheetFitsOutput(const std::string& sheetName, const RowSpan& rows,
                           ", written from output row " + WithThousands(outRow) +
                           " on, pass the last row of the output sheet, row " +
                           WithThousands(kOutputSheetRows));
+  }
+}
+
+void CheckHeadersFitOutput(const std::string& sheetName, std::int32_t matchedColumns) {
+  const std::int64_t columnsNeeded = std::int64_t{matchedColumns} + kNameColumns;
+  if (columnsNeeded > kOutputSheetColumns) {
+    throw OutputSheetFull("sheet \"" + sheetName + "\": its headers bring the output to " +
+                          WithThousands(matchedColumns) +
+                          " header columns, which with the two name columns pass the last " +
+                          "column of the output sheet, column " +
+                          WithThousands(kOutputSheetColumns) + " (XFD)");
   }
 }
 

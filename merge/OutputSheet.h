@@ -50,6 +50,11 @@ class OutputTextTooLong : public OutputSheetFull {
 void CheckSheetFitsOutput(const std::string& sheetName, const RowSpan& rows,
                           std::int32_t lastColumn, std::int32_t outRow);
 
+// Throws OutputSheetFull when the sheet named `sheetName`, placed by its header, brings the
+// matched output columns to `matchedColumns`, which with the two name columns pass the last
+// column of the output sheet. Returns when they fit.
+void CheckHeadersFitOutput(const std::string& sheetName, std::int32_t matchedColumns);
+
 // 1048576 as "1,048,576", for messages.
 std::string WithThousands(std::int64_t value);
 
@@ -73,8 +78,8 @@ std::string CutOnReadingMessage(const std::string& sheetName, std::int32_t row,
 // The message of OutputTextTooLong for the text of `length` characters in the cell at
 // `row`, `column` of the sheet named `sheetName`, where a file of the output format
 // labelled `formatLabel` ("XLS") keeps `limit` characters of a cell.
-std::string TextTooLongMessage(const std::string& sheetName, std::int32_t row,
-                               std::int32_t column, std::int64_t length,
-                               std::string_view formatLabel, std::int32_t limit);
+std::string TextTooLongMessage(const std::string& sheetName, std::int32_t row, std::int32_t column,
+                               std::int64_t length, std::string_view formatLabel,
+                               std::int32_t limit);
 
 }  // namespace tavlon::merge

@@ -75,17 +75,27 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
   view_.SetProgressBar1Position(0);
   view_.Repaint();
 
-  const std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+  std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
   if (!rows) return;  // nothing left between the skipped head and tail
-  // Known before any cell is written: a sheet that cannot fit is refused whole, so the
-  // output holds none of it and no write lands past the sheet's edge.
-  CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
+  std::vector<std::int32_t> outputColumns;
+  if (options_.MatchHeaders) {
+    std::optional<HeaderPlacing> placing =
+        PlaceByHeader(Sheet, sheetName, *rows, LastColumn, OutRow, format);
+    if (!placing || !placing->rows) return;  // no value, or a header and no row
+    rows = placing->rows;
+    outputColumns = std::move(placing->outputColumns);
+  } else {
+    // Known before any cell is written: a sheet that cannot fit is refused whole, so the
+    // output holds none of it and no write lands past the sheet's edge.
+    CheckSheetFitsOutput(sheetName, *rows, LastColumn, OutRow);
+  }
   if (options_.OnSheetRowsStart) {
-    options_.OnSheetRowsStart(workbookPath_, sheetName, rows->FirstRow, OutRow);
+    options_.OnSheetRowsStart(workbookPath_, sheetName, rows->FirstRow, OutRow, outputColumns);
   }
   for (std::int64_t r = rows->FirstRow; r <= rows->EndRow; ++r) {
     if (state_.StopRequested == 1) break;  // the sheet loop returns at its own test
-    CopyRow(Sheet, sheetName, static_cast<std::int32_t>(r), LastColumn, OutRow, format);
+    CopyRow(Sheet, sheetName, static_cast<std::int32_t>(r), LastColumn, OutRow, format,
+            outputColumns);
     view_.SetProgressBar1Position(
         ProgressPosition(static_cast<std::int32_t>(r - rows->FirstRow + 1), rows->RowsToCopy));
   }
@@ -93,7 +103,8 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
 
 void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
                           std::int32_t LastColumn, std::int32_t& OutRow,
-                          const OutputFormat* outputFormat) {
+                          const OutputFormat* outputFormat,
+                          const std::vector<std::int32_t>& outputColumns) {
   // Each value is read before the output sheet is fetched; the names are read afresh for
   // every row.
   const Variant bookName = state_.SrcBook.Get("Name");
@@ -106,7 +117,9 @@ void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, s
     view_.ProcessMessages();
     if (state_.StopRequested == 1) break;
     const std::int32_t column = static_cast<std::int32_t>(k);
-    const std::int32_t outColumn = RowOrColumnNumber(k + 2);
+    const std::int32_t outColumn = outputColumns.empty()
+                                       ? RowOrColumnNumber(k + 2)
+                                       : outputColumns[static_cast<std::size_t>(k - 1)];
     // The format goes before the value, so the value lands in a cell already formatted.
     const Variant format = Sheet.Get("Cells", {r, column}).Get("NumberFormatLocal");
     WriteOutputCell(OutRow, outColumn, "NumberFormatLocal", format);

@@ -84,6 +84,8 @@ TEST(OutputRowOrigins, TracesAnOutputCellToItsSourceAndForgetsRowsTakenBack) {
   origins.SheetStarts("/a.xlsx", "S1", 2, 1);  // rows 2..4 to output rows 1..3
   origins.SheetStarts("/b.xlsx", "S2", 1, 4);  // taken back: b.xlsx was left out
   origins.SheetStarts("/c.xlsx", "T", 5, 4);
+  // Columns placed by header: source column 1 went to output column 5, column 2 to 3.
+  origins.SheetStarts("/d.xlsx", "H", 2, 10, {5, 3});
   struct Case {
     std::int64_t row, column;
     CellOrigin origin;
@@ -92,6 +94,8 @@ TEST(OutputRowOrigins, TracesAnOutputCellToItsSourceAndForgetsRowsTakenBack) {
       {1, 3, {"/a.xlsx", "S1", 2, 1}},  {3, 5, {"/a.xlsx", "S1", 4, 3}},
       {3, 1, {"/a.xlsx", "S1", 4, -1}}, {3, 2, {"/a.xlsx", "S1", 4, 0}},
       {4, 3, {"/c.xlsx", "T", 5, 1}},   {6, 4, {"/c.xlsx", "T", 7, 2}},
+      {11, 5, {"/d.xlsx", "H", 3, 1}},  {10, 3, {"/d.xlsx", "H", 2, 2}},
+      {10, 1, {"/d.xlsx", "H", 2, -1}},
   };
   for (const Case& c : kCases) {
     const std::optional<CellOrigin> found = origins.Find(c.row, c.column);
@@ -101,6 +105,7 @@ TEST(OutputRowOrigins, TracesAnOutputCellToItsSourceAndForgetsRowsTakenBack) {
     EXPECT_EQ(found->row, c.origin.row) << c.row;
     EXPECT_EQ(found->column, c.origin.column) << c.row;
   }
+  EXPECT_FALSE(origins.Find(10, 4)) << "a column that the sheet has not";
   EXPECT_FALSE(OutputRowOrigins().Find(1, 1));
 }
 

@@ -17,8 +17,8 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
   const std::string japaneseHalf = help.substr(japanese);
   for (const char* item :
        {"--format slk|csv|xls", "--skip-first N", "--skip-last N", "--output PATH",
-        "--sheet PATTERN", "--force", "--keep-going", "--help", "  0  ", "  1  ", "  2  ", "  3  ",
-        "  4  ", "Ctrl-C", ".xlsm", "CSV", "932"}) {
+        "--sheet PATTERN", "--match-headers", "--force", "--keep-going", "--help", "  0  ", "  1  ",
+        "  2  ", "  3  ", "  4  ", "Ctrl-C", ".xlsm", "CSV", "932"}) {
     EXPECT_NE(english.find(item), std::string::npos) << "English lacks " << item;
     EXPECT_NE(japaneseHalf.find(item), std::string::npos) << "Japanese lacks " << item;
   }
