@@ -76,7 +76,7 @@ TEST(HeaderMatching, TheFirstKeptRowIsTheHeader) {
 TEST(HeaderMatching, AWorkbookLeftOutTakesItsNewHeadersWithIt) {
   MergeHarness h;
   TableSheet(h.AddListedBook("a.xls").AddSheet("A"), {"a", "b"}, 2);
-  TableSheet(h.AddListedBook("b.xls").AddSheet("B"), {"b", "gone", "a"}, 3);
+  TableSheet(h.AddListedBook("b.xls").AddSheet("B"), {"b", "gone", "a", "gone too"}, 3);
   h.excel.FailMember("Range([b.xls]B!C3)", "Value", {hresult::kException, "読めません"});
   TableSheet(h.AddListedBook("c.xls").AddSheet("C"), {"c", "a"}, 2);
   MergeOptions options = MatchingHeaders();
