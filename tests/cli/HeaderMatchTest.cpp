@@ -120,6 +120,31 @@ TEST_F(HeaderMatchTest, EveryValueLandsUnderItsOwnHeaderInEveryOutputFormat) {
   }
 }
 
+TEST_F(HeaderMatchTest, HeadersPastTheLastColumnStopTheRunNamingTheWorkbookAndTheSheet) {
+  // The headers of wide.xlsx fill the output to its last column; more.xlsx brings one more.
+  RunPython(In(), R"(import openpyxl
+wb = openpyxl.Workbook()
+wb.active.title = "wide"
+wb.active.append(["h%d" % k for k in range(1, 16383)])
+wb.save("wide.xlsx")
+wb = openpyxl.Workbook()
+wb.active.title = "more"
+wb.active.append(["h1", "new"])
+wb.active.append([1, 2])
+wb.save("more.xlsx")
+)");
+  const fs::path output = temp_.Path() / "out.csv";
+  const CommandResult result =
+      Run({"--match-headers", "--output", output.string(), In("wide.xlsx"), In("more.xlsx")});
+  EXPECT_EQ(result.end.exitCode, 1);
+  EXPECT_NE(result.err.find(In("more.xlsx") +
+                            ": sheet \"more\": its headers bring the output to 16,383 header "
+                            "columns"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(output));
+}
+
 TEST_F(HeaderMatchTest, TheOptionTakesNoValue) {
   const CommandResult result = Run({"--match-headers=yes", In("o1.xlsx")});
   EXPECT_EQ(result.end.exitCode, 2);
