@@ -3,6 +3,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 
+#include "spreadsheet/libreoffice/FormatLocales.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::libreoffice {
@@ -20,7 +21,10 @@ std::string EnglishFormatCodes::Of(std::int32_t key) {
     std::int32_t englishKey = formats_->addNewConverted(code, locale, english);
     formats_->getByKey(englishKey)->getPropertyValue("FormatString") >>= code;
   }
-  return byKey_.emplace(key, ToUtf8(code)).first->second;
+  // The English keywords keep the locale's eras and names only with the locale written in.
+  return byKey_
+      .emplace(key, WithFormatLocale(ToUtf8(code), ToUtf8(locale.Language), ToUtf8(locale.Country)))
+      .first->second;
 }
 
 }  // namespace tavlon::libreoffice

@@ -6,6 +6,7 @@
 #include <com/sun/star/util/NumberFormat.hpp>
 #include <com/sun/star/util/XNumberFormatTypes.hpp>
 
+#include "spreadsheet/libreoffice/FormatLocales.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
 
@@ -34,9 +35,11 @@ OfficeNumberFormats::Entry OfficeNumberFormats::Lookup(std::int32_t key) {
   }
   Reference<css::beans::XPropertySet> format = formats_->getByKey(key);
   rtl::OUString code;
+  css::lang::Locale locale;
   format->getPropertyValue("FormatString") >>= code;
+  format->getPropertyValue("Locale") >>= locale;
   Entry entry;
-  entry.code = ToUtf8(code);
+  entry.code = WithFormatLocale(ToUtf8(code), ToUtf8(locale.Language), ToUtf8(locale.Country));
   format->getPropertyValue("Type") >>= entry.kind;
   if (memo_) byKey_.emplace(key, entry);
   return entry;

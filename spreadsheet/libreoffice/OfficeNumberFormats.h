@@ -12,7 +12,8 @@
 namespace tavlon::libreoffice {
 
 // The number formats of one office document: format keys (what cells hold) to the format
-// codes of the office's locale and back. With `memo` each key and code is asked once and
+// codes of the office's locale (a format of another locale carries it in its code: see
+// FormatLocales.h) and back. With `memo` each key and code is asked once and
 // kept (formats are never changed in place, only added); without, every question is a
 // remote call.
 class OfficeNumberFormats : public spreadsheet::NumberFormatTable {

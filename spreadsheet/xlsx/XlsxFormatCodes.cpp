@@ -70,6 +70,11 @@ class Translator {
       at_ += 2;
       return true;
     }
+    // Under the Japanese locale, g is the era's name and e its year.
+    if (japanese_ && (lower == 'g' || lower == 'e')) {
+      date_ = true;
+      return Keyword(c);
+    }
     if (lower == 'y' || lower == 'd') {
       date_ = true;
       return Keyword(c);
@@ -119,7 +124,14 @@ class Translator {
     const std::size_t end = code_.find(']', at_);
     if (end == std::string_view::npos) return false;
     const std::string_view inside = code_.substr(at_ + 1, end - at_ - 1);
+    const bool atStart = at_ == 0;
     at_ = end + 1;
+    // The Japanese locale leading the code, as the office writes a format of that locale.
+    if (atStart && inside == "$-411") {
+      out_ += "[$-411]";
+      japanese_ = true;
+      return true;
+    }
     if (std::ranges::any_of(kColours, [&](std::string_view colour) {
           return EqualsIgnoringCase(inside, colour);
         })) {
@@ -147,6 +159,7 @@ class Translator {
   bool date_ = false;
   bool time_ = false;
   bool month_ = false;
+  bool japanese_ = false;
 };
 
 }  // namespace

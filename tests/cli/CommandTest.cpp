@@ -58,6 +58,23 @@ TEST_F(CommandTest, MergesAFolderToCsvLeavingOutTheSkippedRows) {
   EXPECT_EQ(result.out, "");
 }
 
+// The user's locale is not the office's: whatever it is, every cell shows as in the default
+// one (under a Japanese or German locale the office would read "General" as no keyword), and
+// the office opens files whose names are not ASCII (under C it would not).
+TEST_F(CommandTest, TheUsersLocaleChangesNoOutput) {
+  CopyExamples();
+  for (const char* locale : {"C", "ja_JP.UTF-8", "de_DE.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    fs::remove(In() / "tavlon.csv");
+    const CommandResult result =
+        Run({"--format", "csv", "--skip-first", "1", "--skip-last", "1", In().string()},
+            {std::string("LANG=") + locale, std::string("LC_ALL=") + locale});
+    ASSERT_EQ(result.end.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(In() / "tavlon.csv"),
+              ReadFile(fs::path(TAVLON_SOURCE_DIR) / "tests/cli/golden/examples-skip-1-1.csv"));
+  }
+}
+
 TEST_F(CommandTest, WritesSylkByDefaultBesideTheFirstFile) {
   CopyExamples();
   const CommandResult result = Run({(In() / "名簿.xlsx").string()});

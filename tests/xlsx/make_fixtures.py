@@ -35,6 +35,8 @@ FORMAT_CODES = [
     '"￥"#,##0', "[$￥-411]#,##0", 'yyyy"年"m"月"d"日"', "[$-411]ggge\"年\"m\"月\"d\"日\"",
     "@", "mmm-yy", "d-mmm-yy", "dddd", "# ?/?", "0.00;[Red]0.00", "[>=100]#,##0;0.00",
     '_ * #,##0_ ;_ * \\-#,##0_ ;_ * "-"_ ;_ @_ ', "[$-F800]dddd, mmmm dd, yyyy",
+    "[$-411]gge.m.d", "[$-411]ge.m.d", '[$-411]ggge"年"m"月"d"日" h:mm', "[$-411]e",
+    '[DBNum1][$-411]ggge"年"m"月"d"日"', 'ggge"年"',
 ]
 
 
@@ -91,7 +93,9 @@ def openpyxl_fixtures():
     wb = openpyxl.Workbook()
     ws = wb.active
     ws.title = "served"
-    served = [code for code in FORMAT_CODES if "[$" not in code and "[>" not in code]
+    served = [code for code in FORMAT_CODES
+              if ("[$" not in code or code.startswith("[$-411]")) and "[>" not in code
+              and "DBNum" not in code and not code.startswith("ggg")]
     for row, code in enumerate(served, start=1):
         ws.cell(row, 1, 45306.5208).number_format = code
         ws.cell(row, 2, -1234.5).number_format = code

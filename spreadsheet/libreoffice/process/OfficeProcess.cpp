@@ -97,16 +97,27 @@ std::string SingleInstancePipeName(const rtl::OUString& profileUrl) {
   return name;
 }
 
+// Whether the variable `entry` ("NAME=VALUE") is one that OfficeEnvironment sets itself.
+bool SetForTheOffice(std::string_view entry) {
+  std::string_view name = entry.substr(0, entry.find('='));
+  return name == "TMPDIR" || name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_");
+}
+
 // The tool's environment, with TMPDIR pointing into the profile folder: the office's own
 // temporary files then go with that folder even when the office is killed and cannot
 // remove them itself. (Its pipes stay in /tmp, where both ends look for them.)
+// The locale is C.UTF-8 whatever the user's: the office reads and writes number format
+// codes, and shows cells, in its locale, where this process speaks the en-US codes (under a
+// Japanese locale "General" is no keyword and a cell in it would show as garbage), and it
+// turns file URLs into file names in its locale's character set (under C, a name that is not
+// ASCII cannot be opened).
 std::vector<std::string> OfficeEnvironment(const std::string& profileFolder) {
   std::string temporary = profileFolder + "/tmp";
   std::error_code ignored;
   std::filesystem::create_directory(temporary, ignored);
-  std::vector<std::string> environment = {"TMPDIR=" + temporary};
+  std::vector<std::string> environment = {"TMPDIR=" + temporary, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!std::string_view(*entry).starts_with("TMPDIR=")) environment.emplace_back(*entry);
+    if (!SetForTheOffice(*entry)) environment.emplace_back(*entry);
   }
   return environment;
 }
