@@ -230,8 +230,10 @@ TEST(LibreOfficeLifetime, OfficeThatCannotStartIsReported) {
 // An application whose workbooks and output are all served here: no office runs at any
 // point, Quit leaves nothing behind, and every call after it fails as after any Quit.
 TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
-  const std::vector<fs::path> before = ProfileFoldersIn(fs::temp_directory_path());
   TempFolder folder;
+  // A profile would be made here, where nothing else makes any.
+  TempFolder profiles;
+  testsupport::ScopedTmpDir tmpDir(profiles.Path());
   Variant app(CreateLibreOfficeApplication());
   Variant source = OpenBook(app, ExamplePath("名簿.xlsx"));
   Variant book = app.Get("WorkBooks").Get("Add");
@@ -253,7 +255,7 @@ TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
     EXPECT_EQ(error.ErrorCode(), automation::hresult::kServerUnavailable) << error.what();
   }
   EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
-  EXPECT_EQ(ProfileFoldersIn(fs::temp_directory_path()), before);
+  EXPECT_EQ(ProfileFoldersIn(profiles.Path()), std::vector<fs::path>{});
 }
 
 // Each need of the office starts it then, once; Quit ends it and removes its profile.
