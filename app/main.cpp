@@ -1,8 +1,26 @@
 // Tavlon: joins the rows of many spreadsheet workbooks into one sheet.
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/Program.h"
+#include "spreadsheet/libreoffice/DocumentSaver.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
 
 int main(int argc, char** argv) {
-  tavlon::libreoffice::RegisterLibreOfficeServer();
+  // The workbooks named on the command line are listed before the application is made:
+  // when one of them needs the office, it starts at once and gets ready while the window
+  // waits. Workbooks dropped later, and an XLS output, start it when they need it. (The
+  // arguments that are not files are the toolkit's options.)
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(argv[i], error)) files.emplace_back(argv[i]);
+  }
+  tavlon::libreoffice::ServerOptions options;
+  options.officeNeeded =
+      tavlon::libreoffice::OfficeNeededFor(files, tavlon::libreoffice::kFormatSylk);
+  tavlon::libreoffice::RegisterLibreOfficeServer(tavlon::automation::ServerRegistry::Global(),
+                                                 [options] { return options; });
   return tavlon::app::RunProgram(argc, argv);
 }

@@ -8,8 +8,10 @@ constexpr const char* kEnglish = R"(Usage: tavlon-merge [OPTION]... FILE_OR_FOLD
 Merges the rows of every sheet of the given workbooks into one sheet, as the tavlon
 window does: each output row holds the workbook's name, the sheet's name and then the
 row's cells with their number formats. tavlon-merge itself reads .xlsx, .xlsm and CSV
-files and writes SYLK and CSV outputs where it can; LibreOffice Calc does the rest (.xls
-and .ods files, XLS outputs). LibreOffice runs hidden and ends with the run.
+files, keeps the output's cells, and writes SYLK and CSV outputs where it can; LibreOffice
+Calc does the rest (.xls and .ods files, XLS outputs). LibreOffice runs hidden, is started
+only when the run needs it (at once when the files or the format say so) and ends with the
+run.
 
 A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
 .slk, not in subfolders), in name order. The output file itself is never taken, nor any
@@ -86,9 +88,10 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 
 指定したブックの全シートの行を一つのシートにまとめます（tavlon のウィンドウと同じ処理）。
 出力の各行は、ブック名、シート名、続いてその行のセル（表示形式つき）です。.xlsx、
-.xlsm、CSV の読み込みと SYLK、CSV の書き出しは、できる限り tavlon-merge 自身が行い、
-それ以外（.xls と .ods の読み込み、XLS の書き出し）は LibreOffice Calc が行います。
-LibreOffice は画面には出ず、処理の終わりに終了します。
+.xlsm、CSV の読み込み、出力のセルの保持、SYLK、CSV の書き出しは、できる限り
+tavlon-merge 自身が行い、それ以外（.xls と .ods の読み込み、XLS の書き出し）は
+LibreOffice Calc が行います。LibreOffice は画面には出ず、必要なときだけ起動し（ファイルや
+形式から必要とわかるときは最初に起動します）、処理の終わりに終了します。
 
 フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
 サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と

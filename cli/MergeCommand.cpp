@@ -13,6 +13,7 @@
 #include "cli/HelpText.h"
 #include "cli/Interrupts.h"
 #include "cli/RunPlan.h"
+#include "merge/OutputFormats.h"
 #include "merge/automation/Utf8Text.h"
 #include "spreadsheet/output/TemporaryOutput.h"
 
@@ -33,7 +34,7 @@ int Refuse(ExitStatus status, const std::string& message) {
 
 }  // namespace
 
-int RunMergeCommand(int argc, char** argv) {
+int RunMergeCommand(int argc, char** argv, const RunAnnouncement& announce) {
   const ParsedCommandLine parsed =
       ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (std::holds_alternative<HelpRequest>(parsed)) {
@@ -54,6 +55,12 @@ int RunMergeCommand(int argc, char** argv) {
               << "\", named as an output of tavlon\n";
   }
 
+  const RunPlan& plan = std::get<RunPlan>(planned);
+  if (announce) {
+    announce(plan.files,
+             merge::kOutputFormats[static_cast<std::size_t>(plan.formatIndex)].saveAsCode);
+  }
+
   InterruptHandler interrupts;
   // Ended otherwise, the command leaves no temporary file either.
   output::RemoveTemporaryOutputsOnSignals endings({SIGTERM, SIGHUP});
@@ -62,7 +69,7 @@ int RunMergeCommand(int argc, char** argv) {
   surroundings.terminal = isatty(STDERR_FILENO) ? &std::cerr : nullptr;
   surroundings.terminalColumns = &TerminalColumns;
   surroundings.stopRequested = &InterruptHandler::Requested;
-  return ToInt(RunHeadless(request, std::get<RunPlan>(planned), surroundings));
+  return ToInt(RunHeadless(request, plan, surroundings));
 }
 
 }  // namespace tavlon::cli

@@ -253,7 +253,25 @@ void CachedSheet::RecomputeArea() {
   }
 }
 
+// The source of a sheet with no source: it holds nothing and takes nothing.
+class NoCells : public BulkCells {
+ public:
+  void ReadContents(const CellArea&,
+                    const std::function<void(std::int32_t, std::int32_t, CellContent)>&) override {}
+  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
+  std::int32_t ReadFormatKey(std::int32_t, std::int32_t) override { return 0; }
+  void WriteContents(
+      const CellArea&,
+      const std::function<const CellContent&(std::int32_t, std::int32_t)>&) override {}
+  void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>&) override {}
+  bool FormatMayChange(const CellContent&) const override { return false; }
+};
+
 }  // namespace
+
+std::unique_ptr<SheetStore> MakeHeldSheet() {
+  return std::make_unique<CachedSheet>(std::make_unique<NoCells>(), std::nullopt);
+}
 
 std::unique_ptr<SheetStore> MakeCachedSheet(std::unique_ptr<BulkCells> source,
                                             std::optional<CellArea> contentArea) {

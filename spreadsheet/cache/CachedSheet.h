@@ -16,4 +16,8 @@ namespace tavlon::spreadsheet {
 std::unique_ptr<SheetStore> MakeCachedSheet(std::unique_ptr<BulkCells> source,
                                             std::optional<CellArea> contentArea);
 
+// A sheet that starts empty and lives in this process alone: its cells are kept as a cached
+// sheet keeps them and go nowhere. A cell never written has the format key 0.
+std::unique_ptr<SheetStore> MakeHeldSheet();
+
 }  // namespace tavlon::spreadsheet

@@ -1,29 +1,9 @@
 #include "spreadsheet/cache/ReadOnlyBook.h"
 
+#include "spreadsheet/cache/StoredSheet.h"
 #include "spreadsheet/model/ServerErrors.h"
 
 namespace tavlon::spreadsheet {
-namespace {
-
-constexpr std::int32_t kSheetRows = 1'048'576;
-constexpr std::int32_t kSheetColumns = 16'384;
-
-class ReadOnlySheet : public Worksheet {
- public:
-  ReadOnlySheet(std::string name, std::unique_ptr<SheetStore> cells)
-      : name_(std::move(name)), cells_(std::move(cells)) {}
-
-  std::string Name() override { return name_; }
-  SheetStore& Cells() override { return *cells_; }
-  std::int32_t RowLimit() override { return kSheetRows; }
-  std::int32_t ColumnLimit() override { return kSheetColumns; }
-
- private:
-  std::string name_;
-  std::unique_ptr<SheetStore> cells_;
-};
-
-}  // namespace
 
 ReadOnlyBook::ReadOnlyBook(std::string name, std::string source)
     : name_(std::move(name)), source_(std::move(source)) {}
@@ -31,7 +11,7 @@ ReadOnlyBook::ReadOnlyBook(std::string name, std::string source)
 ReadOnlyBook::~ReadOnlyBook() = default;
 
 void ReadOnlyBook::AddSheet(std::string name, std::unique_ptr<SheetStore> cells) {
-  sheets_.push_back(std::make_unique<ReadOnlySheet>(std::move(name), std::move(cells)));
+  sheets_.push_back(std::make_unique<StoredSheet>(std::move(name), std::move(cells)));
 }
 
 std::int32_t ReadOnlyBook::SheetCount() {

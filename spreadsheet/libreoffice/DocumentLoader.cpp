@@ -79,15 +79,18 @@ class RefusingHandler : public cppu::WeakImplHelper1<css::task::XInteractionHand
   bool broken_ = false;
 };
 
-void CloseQuietly(const Reference<css::lang::XComponent>& document) {
+}  // namespace
+
+void CloseDocument(const Reference<css::lang::XComponent>& document) {
   try {
     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
   } catch (const css::uno::Exception&) {
-    document->dispose();
+    try {
+      document->dispose();
+    } catch (const css::uno::Exception&) {
+    }
   }
 }
-
-}  // namespace
 
 Reference<css::lang::XComponent> NewSpreadsheet(Session& session) {
   return session.Loader()->loadComponentFromURL("private:factory/scalc", "_blank", 0,
@@ -113,7 +116,7 @@ Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::pat
   } catch (const css::io::IOException&) {
   }
   if (handler->AskedPassword()) {
-    if (document.is()) CloseQuietly(document);
+    if (document.is()) CloseDocument(document);
     FailOpen(source, "the workbook is protected by a password");
   }
   if (!document.is()) {
@@ -122,7 +125,7 @@ Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::pat
   }
   if (!Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY).is()) {
     // A text file, for one, opens as a text document.
-    CloseQuietly(document);
+    CloseDocument(document);
     FailOpen(source, "it is not a spreadsheet");
   }
   // Opened read-only, the file is neither locked nor written; its cells still take changes

@@ -8,6 +8,10 @@ namespace tavlon::libreoffice {
 
 class Session;
 
+// Closes `document` without saving, whatever it holds; a refusal of the office to close it
+// disposes of it instead. Failures of the office are not reported.
+void CloseDocument(const css::uno::Reference<css::lang::XComponent>& document);
+
 // A new, empty spreadsheet document with one sheet, hidden.
 // REQUIRES: session.Require() has succeeded.
 css::uno::Reference<css::lang::XComponent> NewSpreadsheet(Session& session);

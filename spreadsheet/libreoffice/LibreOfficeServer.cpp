@@ -16,8 +16,11 @@ automation::DispatchRef CreateLibreOfficeApplication(const ServerOptions& option
   return spreadsheet::MakeApplication(std::make_shared<OfficeBackend>(options));
 }
 
-void RegisterLibreOfficeServer(automation::ServerRegistry& registry) {
-  registry.Register("Excel.Application", [] { return CreateLibreOfficeApplication(); });
+void RegisterLibreOfficeServer(automation::ServerRegistry& registry,
+                               std::function<ServerOptions()> options) {
+  registry.Register("Excel.Application", [options = std::move(options)] {
+    return CreateLibreOfficeApplication(options ? options() : ServerOptions{});
+  });
 }
 
 }  // namespace tavlon::libreoffice

@@ -1,5 +1,6 @@
 #include "spreadsheet/libreoffice/OfficeBackend.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -7,7 +8,10 @@
 #include "merge/automation/AsciiCase.h"
 #include "spreadsheet/csv/CsvWorkbook.h"
 #include "spreadsheet/libreoffice/DocumentLoader.h"
+#include "spreadsheet/libreoffice/DocumentSaver.h"
+#include "spreadsheet/libreoffice/HeldBook.h"
 #include "spreadsheet/libreoffice/OfficeBook.h"
+#include "spreadsheet/libreoffice/process/OfficeProcess.h"
 #include "spreadsheet/xls/CellConstants.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
@@ -35,14 +39,40 @@ bool HasExtension(const std::filesystem::path& path, const char* extension) {
   return automation::EqualsIgnoringAsciiCase(path.extension().string(), extension);
 }
 
+bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
+  return HasExtension(path, ".csv") || (options.readXlsxInProcess && (HasExtension(path, ".xlsx") ||
+                                                                      HasExtension(path, ".xlsm")));
+}
+
 }  // namespace
 
+bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode) {
+  if (outputFormatCode != kFormatSylk && outputFormatCode != kFormatCsv) return true;
+  return std::any_of(files.begin(), files.end(),
+                     [](const std::string& file) { return !ReadHere(file, ServerOptions{}); });
+}
+
 OfficeBackend::OfficeBackend(const ServerOptions& options)
-    : options_(options), session_(options.session) {}
+    : options_(options), formatQuestions_([this]() -> Session& { return Office(); }) {
+  // Not installed, the office would fail every run that needs it: creation says so.
+  FindOfficeProgram();
+  if (options_.officeNeeded) session_.emplace(options_.session);
+}
 
 OfficeBackend::~OfficeBackend() { Quit(); }
 
-void OfficeBackend::Require() { session_.Require(); }
+void OfficeBackend::Require() {
+  if (quit_) FailHasQuit();
+  // An office in use must still be there; one started ahead is looked at when first needed.
+  if (session_ && session_->Connected()) session_->Require();
+}
+
+Session& OfficeBackend::Office() {
+  Require();
+  if (!session_) session_.emplace(options_.session);
+  session_->Require();
+  return *session_;
+}
 
 std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& path) {
   std::filesystem::path source = std::filesystem::absolute(std::filesystem::path(path));
@@ -55,15 +85,14 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
   }
   // An .xlsx or .xlsm workbook is read here when the reader can serve it as the office
   // would; any other goes to the office, which also words the errors of a damaged one.
-  if (options_.readXlsxInProcess &&
-      (HasExtension(source, ".xlsx") || HasExtension(source, ".xlsm"))) {
+  if (ReadHere(source, options_)) {
     xlsx::XlsxOpening opening = xlsx::OpenXlsxWorkbook(source);
     if (opening.book) {
       Track(opening.book);
       return opening.book;
     }
   }
-  auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(session_, source),
+  auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(Office(), source),
                                            source.filename().string(), options_.sheetAccess);
   Track(book);
   CorrectXlsConstants(*book, source);
@@ -71,8 +100,16 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
 }
 
 std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Add() {
-  auto book = std::make_shared<OfficeBook>(
-      NewSpreadsheet(session_), "Book" + std::to_string(++booksAdded_), options_.sheetAccess);
+  const std::string name = "Book" + std::to_string(booksAdded_ + 1);
+  std::shared_ptr<spreadsheet::Workbook> book;
+  if (options_.sheetAccess == SheetAccess::Direct) {
+    // The direct mode keeps the office's document: the reference for the workbook kept here.
+    book = std::make_shared<OfficeBook>(NewSpreadsheet(Office()), name, options_.sheetAccess);
+  } else {
+    book = std::make_shared<HeldBook>(name, formatQuestions_,
+                                      [this]() -> Session& { return Office(); });
+  }
+  ++booksAdded_;
   Track(book);
   return book;
 }
@@ -86,8 +123,9 @@ void OfficeBackend::Track(const std::shared_ptr<spreadsheet::Workbook>& book) {
 }
 
 void OfficeBackend::Quit() {
-  // Closing the documents first leaves the office nothing to object to.
-  if (session_.Serving()) {
+  // Closing the documents first leaves the office nothing to object to. An office never
+  // connected holds no document; one that has ended is not asked.
+  if (!session_ || !session_->Connected() || session_->Serving()) {
     for (const std::weak_ptr<spreadsheet::Workbook>& entry : books_) {
       if (auto book = entry.lock()) {
         try {
@@ -96,9 +134,11 @@ void OfficeBackend::Quit() {
         }
       }
     }
+    if (session_ && session_->Connected()) formatQuestions_.Close();
   }
   books_.clear();
-  session_.Quit();
+  quit_ = true;
+  if (session_) session_->Quit();
 }
 
 void OfficeBackend::FailForCurrentException(const std::string& action) {
@@ -106,9 +146,11 @@ void OfficeBackend::FailForCurrentException(const std::string& action) {
   try {
     throw;
   } catch (const css::lang::DisposedException& error) {
-    session_.FailRemote(action, error, true);
+    if (session_) session_->FailRemote(action, error, true);
+    FailRemoteCall(action, error);
   } catch (const css::uno::Exception& error) {
-    session_.FailRemote(action, error, false);
+    if (session_) session_->FailRemote(action, error, false);
+    FailRemoteCall(action, error);
   } catch (...) {
     // Not the office's: the caller passes it on unchanged.
   }

@@ -1,26 +1,37 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "spreadsheet/libreoffice/OfficeFormatQuestions.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/model/Workbook.h"
 
 namespace tavlon::libreoffice {
 
-// The application served by a private office: workbooks are documents opened or made in
-// it, but for CSV files, which are read in this process (see csv/CsvWorkbook.h), and the
-// .xlsx and .xlsm workbooks that the in-process reader can serve (xlsx/XlsxWorkbook.h); every
-// failure of a remote call becomes an error that says what was being done.
-// Ending it (Quit, or the release of the last object) closes the open documents first and
-// then ends the office.
+// The application served by this process and, where it must, by a private office. CSV
+// files are read here (csv/CsvWorkbook.h), and so are the .xlsx and .xlsm workbooks that
+// the in-process reader can serve (xlsx/XlsxWorkbook.h); any other workbook is a document
+// opened in the office. In the cached mode a new workbook (Add) is kept in this process
+// (HeldBook), which asks the office only what it cannot tell itself and has the office
+// write only the formats it cannot write; in the direct mode it is an office document.
+// Every failure of a remote call becomes an error that says what was being done.
+//
+// The office starts on the first need of it (an Open that the readers here do not take, a
+// save or a number format question that needs it), or at once when the options say that
+// it will be needed (ServerOptions::officeNeeded): its process then starts while the first
+// workbooks are read here, and the connection waits for the first need. Ending the
+// application (Quit, or the release of the last object) closes the open workbooks first
+// and then ends the office, if it was started.
 //
 // Used from one thread, the one that created it (see Session).
 class OfficeBackend : public spreadsheet::Backend {
  public:
-  // Starts the office. Throws EOleSysError when it cannot be started.
+  // Starts the office at once when options.officeNeeded says so. Throws EOleSysError when
+  // the office is not installed, or cannot be started at once.
   explicit OfficeBackend(const ServerOptions& options);
   ~OfficeBackend() override;
 
@@ -31,10 +42,14 @@ class OfficeBackend : public spreadsheet::Backend {
   void FailForCurrentException(const std::string& action) override;
 
  private:
+  // The office's session, connected: started first when it has not been.
+  Session& Office();
   void Track(const std::shared_ptr<spreadsheet::Workbook>& book);
 
   ServerOptions options_;
-  Session session_;
+  std::optional<Session> session_;  // made on the first need of the office
+  bool quit_ = false;
+  OfficeFormatQuestions formatQuestions_;
   std::vector<std::weak_ptr<spreadsheet::Workbook>> books_;  // every one opened or added
   int booksAdded_ = 0;
 };

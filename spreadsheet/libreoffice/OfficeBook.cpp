@@ -171,7 +171,8 @@ bool OfficeBook::SaveInThisProcess(const std::string& path, std::int32_t formatC
       EnglishFormatCodes codes(
           Reference<css::util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)
               ->getNumberFormats());
-      SaveSheetAsSylk(SheetAt(0).Cells(), codes, path);
+      SaveSheetAsSylk(
+          SheetAt(0).Cells(), [&codes](std::int32_t key) { return codes.Of(key); }, path);
       return true;
     }
     case kFormatCsv:

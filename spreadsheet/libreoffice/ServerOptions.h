@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "merge/automation/Variant.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 
@@ -21,11 +25,23 @@ struct ServerOptions {
   // them (see xlsx/XlsxWorkbook.h); off, the office opens them all. Tests turn it off to
   // hold the two paths against each other.
   bool readXlsxInProcess = true;
+  // Whether the creator knows that the office will be needed (a workbook that only the
+  // office reads, an output that only it writes): its process then starts at creation,
+  // while the first workbooks are read here. Otherwise it starts on the first need.
+  bool officeNeeded = false;
   SessionOptions session;
 };
 
-// Starts a private office (see RegisterLibreOfficeServer) and returns its application
-// object. Throws EOleSysError when soffice cannot be found or started.
+// Whether a merge of `files` into an output saved with Excel's file-format code
+// `outputFormatCode` will need the office: a workbook this process does not read (any but
+// .xlsx, .xlsm and .csv files), or an output it does not write (any but SYLK and CSV). An
+// .xlsx workbook that the reader here cannot serve, or a CSV cell it cannot show, may
+// still need it; the office then starts when that is found.
+bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode);
+
+// Makes the application served by this process and a private office (see
+// RegisterLibreOfficeServer) and returns its application object. Throws EOleSysError when
+// soffice cannot be found, or, with officeNeeded, cannot be started.
 automation::DispatchRef CreateLibreOfficeApplication(const ServerOptions& options = {});
 
 }  // namespace tavlon::libreoffice

@@ -18,7 +18,7 @@ struct SheetCodes {
 };
 
 SheetCodes CollectCodes(spreadsheet::SheetStore& cells, const spreadsheet::CellArea& area,
-                        EnglishFormatCodes& english) {
+                        const EnglishCodeOf& english) {
   SheetCodes found;
   std::map<std::string, std::size_t> indexByCode;
   for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
@@ -26,7 +26,7 @@ SheetCodes CollectCodes(spreadsheet::SheetStore& cells, const spreadsheet::CellA
       if (cells.Content(row, column).IsEmpty()) continue;
       const std::int32_t key = cells.FormatKey(row, column);
       if (found.indexByKey.contains(key)) continue;
-      std::string code = english.Of(key);
+      std::string code = english(key);
       if (code == "General") {
         found.indexByKey.emplace(key, std::nullopt);
         continue;
@@ -41,7 +41,7 @@ SheetCodes CollectCodes(spreadsheet::SheetStore& cells, const spreadsheet::CellA
 
 }  // namespace
 
-void SaveSheetAsSylk(spreadsheet::SheetStore& cells, EnglishFormatCodes& codes,
+void SaveSheetAsSylk(spreadsheet::SheetStore& cells, const EnglishCodeOf& codes,
                      const std::string& path) {
   const std::optional<spreadsheet::CellArea> area = cells.ContentArea();
   const SheetCodes sheetCodes = area ? CollectCodes(cells, *area, codes) : SheetCodes{};

@@ -24,9 +24,6 @@ std::string Padded(std::int64_t number, std::size_t width) {
   return text;
 }
 
-bool IsHour(const std::string& part) { return part[0] == 'H' || part.starts_with("[H"); }
-bool IsSecond(const std::string& part) { return part[0] == 'S' || part.starts_with("[S"); }
-
 // `number` to `digits` significant digits.
 double ToSignificantDigits(double number, int digits) {
   char buffer[40];
@@ -118,28 +115,17 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
   const auto& tokens = section.tokens;
 
   // Which "M" are minutes, and how many digits of a second are shown.
-  std::vector<bool> minute(tokens.size(), false);
+  const std::vector<bool> minute = section.MinuteTokens();
   int fractionDigits = 0;
   bool twelveHour = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::DatePart) continue;
     const std::string& part = tokens[i].text;
     if (part == "AM/PM" || part == "A/P") twelveHour = true;
-    if (part[0] != 'M') continue;
-    for (std::size_t j = i; j-- > 0;) {
-      if (tokens[j].kind != TokenKind::DatePart) continue;
-      minute[i] = IsHour(tokens[j].text);
-      break;
-    }
-    for (std::size_t j = i + 1; j < tokens.size() && !minute[i]; ++j) {
-      if (tokens[j].kind != TokenKind::DatePart) continue;
-      minute[i] = IsSecond(tokens[j].text);
-      break;
-    }
     if (minute[i] && part.size() > 2) return std::nullopt;
   }
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].kind == TokenKind::DatePart && IsSecond(tokens[i].text) &&
+    if (tokens[i].kind == TokenKind::DatePart && IsSecondPart(tokens[i].text) &&
         tokens[i + 1].kind == TokenKind::DecimalPoint) {
       for (std::size_t j = i + 2; j < tokens.size() && tokens[j].text == "0"; ++j) ++fractionDigits;
     }
@@ -152,8 +138,8 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
     if (tokens[i].kind != TokenKind::DatePart) continue;
     const std::string& part = tokens[i].text;
     elapsed = elapsed || part[0] == '[';
-    timeOfDay = timeOfDay || minute[i] || IsHour(part) || IsSecond(part) || part == "AM/PM" ||
-                part == "A/P";
+    timeOfDay = timeOfDay || minute[i] || IsHourPart(part) || IsSecondPart(part) ||
+                part == "AM/PM" || part == "A/P";
   }
   const Clock clock = ClockOf(serial, fractionDigits, elapsed, timeOfDay);
   const std::int64_t days = clock.days;
@@ -174,8 +160,8 @@ std::optional<std::string> DateSectionText(const Section& section, double serial
         text += part;
         continue;
       case TokenKind::DecimalPoint:
-        if (i > 0 && tokens[i - 1].kind == TokenKind::DatePart && IsSecond(tokens[i - 1].text) &&
-            fractionDigits > 0) {
+        if (i > 0 && tokens[i - 1].kind == TokenKind::DatePart &&
+            IsSecondPart(tokens[i - 1].text) && fractionDigits > 0) {
           text += "." + Padded(clock.fraction, static_cast<std::size_t>(fractionDigits));
           i += static_cast<std::size_t>(fractionDigits);
         } else {

@@ -129,6 +129,53 @@ bool Section::HasDatePart() const {
                      [](const Token& t) { return t.kind == TokenKind::DatePart; });
 }
 
+bool IsHourPart(const std::string& part) { return part[0] == 'H' || part.starts_with("[H"); }
+bool IsSecondPart(const std::string& part) { return part[0] == 'S' || part.starts_with("[S"); }
+
+std::vector<bool> Section::MinuteTokens() const {
+  std::vector<bool> minute(tokens.size(), false);
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::DatePart || tokens[i].text[0] != 'M') continue;
+    for (std::size_t j = i; j-- > 0;) {
+      if (tokens[j].kind != TokenKind::DatePart) continue;
+      minute[i] = IsHourPart(tokens[j].text);
+      break;
+    }
+    for (std::size_t j = i + 1; j < tokens.size() && !minute[i]; ++j) {
+      if (tokens[j].kind != TokenKind::DatePart) continue;
+      minute[i] = IsSecondPart(tokens[j].text);
+      break;
+    }
+  }
+  return minute;
+}
+
+bool Section::ShowsTime() const {
+  const std::vector<bool> minute = MinuteTokens();
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::DatePart) continue;
+    const std::string& part = tokens[i].text;
+    if (minute[i] || IsHourPart(part) || IsSecondPart(part) || part.starts_with("[M") ||
+        part == "AM/PM" || part == "A/P") {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Section::ShowsDate() const {
+  const std::vector<bool> minute = MinuteTokens();
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::DatePart || minute[i]) continue;
+    const std::string& part = tokens[i].text;
+    if (!IsHourPart(part) && !IsSecondPart(part) && !part.starts_with("[M") && part != "AM/PM" &&
+        part != "A/P") {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Section::HasDigits() const {
   return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
     return t.kind == TokenKind::Digit || t.kind == TokenKind::General;

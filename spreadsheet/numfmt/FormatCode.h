@@ -41,7 +41,18 @@ struct Section {
   bool HasDatePart() const;
   bool HasDigits() const;
   bool HasText() const;  // an "@"
+  // For each token, whether it is an "M" or "MM" that stands for minutes: one that follows
+  // an hour or comes before a second, other date parts aside.
+  std::vector<bool> MinuteTokens() const;
+  // Whether the section shows a part of a calendar date (year, month, day, weekday, era),
+  // and whether it shows a time (hours, minutes, seconds, AM/PM).
+  bool ShowsDate() const;
+  bool ShowsTime() const;
 };
+
+// Whether a date part ("HH", "[H]", "SS", "[SS]") is an hour or a second.
+bool IsHourPart(const std::string& part);
+bool IsSecondPart(const std::string& part);
 
 // A format code split into its sections (at most four).
 struct FormatCode {

@@ -1,7 +1,8 @@
 // The spreadsheet application's contract as the merge run relies on it, held as one table
 // against both servers: the in-memory one of tests/support, which the engine's tests run
-// against, and the LibreOffice one, which the product ships with. A difference between the
-// two fails here, not in a user's merge.
+// against, and the LibreOffice one, which the product ships with, both with the new
+// workbooks it keeps in this process (its normal mode) and with new workbooks that are
+// office documents (its direct mode). A difference fails here, not in a user's merge.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +51,13 @@ Variant StartInMemory() {
 
 Variant StartOffice() { return Variant(libreoffice::CreateLibreOfficeApplication()); }
 
+// New workbooks are office documents, every cell a remote call.
+Variant StartOfficeDocuments() {
+  libreoffice::ServerOptions options;
+  options.sheetAccess = libreoffice::SheetAccess::Direct;
+  return Variant(libreoffice::CreateLibreOfficeApplication(options));
+}
+
 Variant StartOfficeOnly() {
   libreoffice::ServerOptions options;
   options.readXlsxInProcess = false;
@@ -64,6 +72,7 @@ Variant StartReadingXlsx() {
 
 const Server kInMemory{"InMemory", &StartInMemory};
 const Server kOffice{"LibreOffice", &StartOffice};
+const Server kOfficeDocuments{"LibreOfficeDocuments", &StartOfficeDocuments};
 const Server kOfficeOnly{"OfficeReadsXlsx", &StartOfficeOnly};
 const Server kReadingXlsx{"XlsxReadInProcess", &StartReadingXlsx};
 
@@ -467,7 +476,8 @@ INSTANTIATE_TEST_SUITE_P(BothReaders, Reading, ::testing::Values(&kOfficeOnly, &
                            return std::string(param.param->name);
                          });
 
-INSTANTIATE_TEST_SUITE_P(BothServers, Contract, ::testing::Values(&kInMemory, &kOffice),
+INSTANTIATE_TEST_SUITE_P(BothServers, Contract,
+                         ::testing::Values(&kInMemory, &kOffice, &kOfficeDocuments),
                          [](const ::testing::TestParamInfo<const Server*>& param) {
                            return std::string(param.param->name);
                          });

@@ -412,5 +412,71 @@ TEST(LibreOfficeDifferential, OutputsWrittenHereAreTheFilesTheOfficeWrites) {
   EXPECT_NE(csv[1].find("\"say \"\"hi\"\"\""), std::string::npos) << csv[1];
 }
 
+// The number formats of a new workbook kept in this process against those of an office
+// document (the direct mode's): one table of codes, each set on a cell of both, read back
+// with a value that shows its kind; then the standard format that each kind of value takes
+// in a cell of the general format. The codes reach past what the renderer reads, so that
+// the answers asked of the office count too.
+TEST(LibreOfficeDifferential, TheHeldFormatsAnswerAsTheOfficesDo) {
+  const char* const kCodes[] = {"General",
+                                "0",
+                                "0.00",
+                                "#,##0",
+                                "#,##0.00;[RED]-#,##0.00",
+                                "0.0%",
+                                "0.00E+00",
+                                "# ?/?",
+                                "@",
+                                "BOOLEAN",
+                                "YYYY/MM/DD",
+                                "M/D/YYYY",
+                                "YYYY-MM-DD HH:MM:SS",
+                                "HH:MM",
+                                "MM:SS",
+                                "[HH]:MM:SS",
+                                "H:MM AM/PM",
+                                "[$-411]GGGE\"年\"M\"月\"D\"日\"",
+                                "[$￥-411]#,##0",
+                                "#,##0\"円\"",
+                                "0.00_);(0.00)",
+                                "yyyy/mm/dd",
+                                "hh:mm",
+                                "[NatNum1]0",
+                                "0.0.0[",
+                                "[$-F800]DDDD, MMMM DD, YYYY"};
+  const Variant kValues[] = {Variant(Date{45293.0}), Variant(Date{0.75}),
+                             Variant(Date{45293.5}), Variant(automation::Currency{12'345'000}),
+                             Variant(true),          Variant(1234.5)};
+  std::string answers[2];
+  for (int side = 0; side < 2; ++side) {
+    ServerOptions options;
+    options.sheetAccess = side == 0 ? SheetAccess::Direct : SheetAccess::Cached;
+    Variant app(CreateLibreOfficeApplication(options));
+    Variant book = app.Get("WorkBooks").Get("Add");
+    Variant sheet = book.Get("Worksheets", {1});
+    std::int32_t row = 1;
+    for (const char* code : kCodes) {
+      Variant cell = Cell(sheet, row++, 1);
+      answers[side] +=
+          std::string(code) + " -> " + Outcome([&] {
+            cell.Put("NumberFormatLocal", code);
+            cell.Put("Value", 45293.25);
+            return cell.Get("NumberFormatLocal").ToText() + " " + Describe(cell.Get("Value"));
+          }) +
+          "\n";
+    }
+    for (const Variant& value : kValues) {
+      Variant cell = Cell(sheet, row++, 1);
+      cell.Put("Value", value);
+      answers[side] += Describe(value) + " -> " + cell.Get("NumberFormatLocal").ToText() + " " +
+                       Describe(cell.Get("Value")) + "\n";
+    }
+    book.Put("Saved", true);
+    book.Call("Close");
+    app.Call("Quit");
+  }
+  EXPECT_EQ(FirstDifference(answers[1], answers[0]), "") << answers[0];
+}
+
 }  // namespace
 }  // namespace tavlon::libreoffice::testing

@@ -1,11 +1,13 @@
-// The private office's life: started by creation, never shared with another office, and
-// gone with its profile folder after Quit, a release, an error, its own death or the death
-// of the tool. Each test starts its own office.
+// The private office's life: started on the first need of it (or at creation when the
+// creator says it will be needed), never shared with another office, and gone with its
+// profile folder after Quit, a release, an error, its own death or the death of the tool;
+// an application that never needs it starts none. Each test starts its own office.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -55,9 +57,10 @@ RunningOffice OfficeOf(int tool) {
   return offices.front();
 }
 
-// The office started for the application `app`, once it has connected.
+// The office started for the application `app`, once it has connected: an .xls workbook
+// is opened by the office alone, which starts it and waits for the connection.
 RunningOffice Connected(const Variant& app) {
-  app.Get("WorkBooks");  // the first call waits for the connection
+  OpenBook(app, ExamplePath("売上.xls")).Call("Close");
   return OfficeOf(getpid());
 }
 
@@ -95,7 +98,7 @@ TEST(LibreOfficeLifetime, ReleaseAfterAnErrorEndsTheOffice) {
 TEST(LibreOfficeLifetime, DeathOfTheOfficeIsReportedAtTheNextCall) {
   Variant app(CreateLibreOfficeApplication());
   RunningOffice office = Connected(app);
-  Variant book = OpenBook(app, ExamplePath("名簿.xlsx"));
+  Variant book = OpenBook(app, ExamplePath("売上.xls"));
   Variant sheet = book.Get("Worksheets", {1});
   kill(office.pid, SIGKILL);
   ASSERT_TRUE(Eventually([&] { return !Alive(office.pid); }));
@@ -204,23 +207,123 @@ TEST(LibreOfficeLifetime, OfficeThatCannotStartIsReported) {
     EXPECT_THROW(CreateLibreOfficeApplication(), EOleSysError);
   }
   {
-    // An office program that ends at once: creation works, the first call says why it stops.
+    // An office program that ends at once: creation works, started ahead or not, and the
+    // first call that needs the office says why it stops.
     WriteFile(fake.Path() / "soffice.bin", "#!/bin/sh\nexit 3\n");
     fs::permissions(fake.Path() / "soffice.bin", fs::perms::owner_all);
-    Variant app(CreateLibreOfficeApplication());
-    try {
-      app.Get("WorkBooks");
-      ADD_FAILURE() << "no error";
-    } catch (const EOleException& error) {
-      EXPECT_NE(std::string(error.what()).find("exited with code 3"), std::string::npos)
-          << error.what();
+    for (bool needed : {false, true}) {
+      ServerOptions options;
+      options.officeNeeded = needed;
+      Variant app(CreateLibreOfficeApplication(options));
+      app.Get("WorkBooks").Get("Add");
+      try {
+        OpenBook(app, ExamplePath("売上.xls"));
+        ADD_FAILURE() << "no error";
+      } catch (const EOleException& error) {
+        EXPECT_NE(std::string(error.what()).find("exited with code 3"), std::string::npos)
+            << error.what();
+      }
     }
+  }
+}
+
+// An application whose workbooks and output are all served here: no office runs at any
+// point, Quit leaves nothing behind, and every call after it fails as after any Quit.
+TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
+  TempFolder folder;
+  // A profile would be made here, where nothing else makes any.
+  TempFolder profiles;
+  testsupport::ScopedTmpDir tmpDir(profiles.Path());
+  Variant app(CreateLibreOfficeApplication());
+  Variant source = OpenBook(app, ExamplePath("名簿.xlsx"));
+  Variant book = app.Get("WorkBooks").Get("Add");
+  Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
+  cell.Put("NumberFormatLocal", "YYYY/MM/DD");
+  cell.Put("Value", source.Get("Worksheets", {1}).Get("Cells", {2, 1}).Get("Value"));
+  for (auto [name, format] : {std::pair{"out.slk", 2}, {"out.csv", 6}}) {
+    Variant path((folder.Path() / name).string());
+    Variant code(format);
+    book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
+  }
+  EXPECT_TRUE(fs::exists(folder.Path() / "out.csv"));
+  EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
+  app.Call("Quit");
+  try {
+    app.Get("WorkBooks");
+    ADD_FAILURE() << "served after Quit";
+  } catch (const EOleException& error) {
+    EXPECT_EQ(error.ErrorCode(), automation::hresult::kServerUnavailable) << error.what();
+  }
+  EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
+  EXPECT_EQ(ProfileFoldersIn(profiles.Path()), std::vector<fs::path>{});
+}
+
+// Each need of the office starts it then, once; Quit ends it and removes its profile.
+TEST(LibreOfficeLifetime, TheOfficeStartsOnItsFirstNeed) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    std::function<void(const Variant& app)> need;
+  } kNeeds[] = {
+      {"an .xls workbook", [](const Variant& app) { OpenBook(app, ExamplePath("売上.xls")); }},
+      {"an XLS output",
+       [&folder](const Variant& app) {
+         Variant book = app.Get("WorkBooks").Get("Add");
+         book.Get("Worksheets", {1}).Get("Cells", {1, 1}).Put("Value", 1.5);
+         Variant path((folder.Path() / "out.xls").string());
+         Variant code(-4143);
+         book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
+       }},
+      {"a number format that only the office reads",
+       [](const Variant& app) {
+         app.Get("WorkBooks")
+             .Get("Add")
+             .Get("Worksheets", {1})
+             .Get("Cells", {1, 1})
+             .Put("NumberFormatLocal", "[NatNum1]0");
+       }},
+  };
+  for (const auto& need : kNeeds) {
+    SCOPED_TRACE(need.name);
+    Variant app(CreateLibreOfficeApplication());
+    app.Get("WorkBooks").Get("Add");
+    EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
+    need.need(app);
+    need.need(app);
+    RunningOffice office = OfficeOf(getpid());
+    app.Call("Quit");
+    EXPECT_FALSE(Alive(office.pid));
+    EXPECT_FALSE(fs::exists(office.profileFolder));
+  }
+}
+
+// Told that the office will be needed, creation starts it at once; an application that
+// ends before it uses it still ends it and leaves nothing behind.
+TEST(LibreOfficeLifetime, AnOfficeKnownToBeNeededStartsAtCreation) {
+  const testsupport::OfficeFinder ours = testsupport::OfficeFinder::StartedBy(getpid());
+  ServerOptions options;
+  options.officeNeeded = true;
+  {
+    Variant app(CreateLibreOfficeApplication(options));
+    ASSERT_TRUE(Eventually([&] { return ours.Find().size() == 1; }));
+    RunningOffice office = ours.Find().front();
+    app.Call("Quit");
+    ExpectGone(office);
+  }
+  {
+    // Released without Quit, after it served its first .xls.
+    RunningOffice office;
+    {
+      Variant app(CreateLibreOfficeApplication(options));
+      office = Connected(app);
+    }
+    ExpectGone(office);
   }
 }
 
 int HoldOffice() {
   Variant app(CreateLibreOfficeApplication());
-  app.Get("WorkBooks");
+  OpenBook(app, ExamplePath("売上.xls"));  // needs the office, and waits for it
   std::cout << "ready" << std::endl;
   pause();
   return 0;

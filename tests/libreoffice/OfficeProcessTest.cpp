@@ -40,29 +40,10 @@ bool Eventually(Condition done) {
   return done();
 }
 
-// TMPDIR for one test: the office's profile folder is made in it.
-class ScopedTmpDir {
- public:
-  explicit ScopedTmpDir(const fs::path& folder) {
-    if (const char* old = std::getenv("TMPDIR")) saved_ = old;
-    setenv("TMPDIR", folder.c_str(), 1);
-  }
-  ~ScopedTmpDir() {
-    if (saved_) {
-      setenv("TMPDIR", saved_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
 TEST(OfficeProcess, IsFoundByItsToolAndByWhereItsProfileLies) {
   TempFolder temp;
   const fs::path tmpdir = temp.MakeFolder("a b#%名前");
-  ScopedTmpDir scoped(tmpdir);
+  testsupport::ScopedTmpDir scoped(tmpdir);
   OfficeProcess office;
   const fs::path profile = office.ProfileFolder();
   EXPECT_EQ(profile.parent_path(), tmpdir);
@@ -154,7 +135,7 @@ TEST(OfficeProcess, AStartThatRunsOutOfDescriptorsLeavesNothingBehind) {
                   "throws for an object of no valid type";
 #endif
   TempFolder temp;
-  ScopedTmpDir scoped(temp.Path());
+  testsupport::ScopedTmpDir scoped(temp.Path());
   const std::set<int> before = OpenDescriptors();
   int failures = 0;
   bool started = false;

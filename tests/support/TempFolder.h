@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavlon::testsupport {
@@ -34,6 +37,29 @@ class TempFolder {
   std::filesystem::path Inside(const std::filesystem::path& relative) const;
 
   std::filesystem::path path_;
+};
+
+// Makes `folder` the temporary folder (TMPDIR) of this process for the lifetime of this
+// object, then restores what was there: what the code under test makes in TMPDIR (an
+// office's profile) is then found there and nowhere else.
+class ScopedTmpDir {
+ public:
+  explicit ScopedTmpDir(const std::filesystem::path& folder) {
+    if (const char* saved = std::getenv("TMPDIR")) saved_ = saved;
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~ScopedTmpDir() {
+    if (saved_) {
+      setenv("TMPDIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+  ScopedTmpDir(const ScopedTmpDir&) = delete;
+  ScopedTmpDir& operator=(const ScopedTmpDir&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
 };
 
 }  // namespace tavlon::testsupport

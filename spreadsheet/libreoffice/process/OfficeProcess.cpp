@@ -32,31 +32,6 @@ namespace hresult = automation::hresult;
   throw EOleSysError(hresult::kServerExecFailure, description);
 }
 
-// soffice on PATH is a launcher script; the office itself is soffice.bin beside the
-// script's real location. It is run directly so that no shell and no launcher stands
-// between the supervisor and the office.
-std::string FindOfficeProgram() {
-  const char* path = std::getenv("PATH");
-  std::string entries = path != nullptr ? path : "";
-  std::size_t begin = 0;
-  while (begin <= entries.size()) {
-    std::size_t end = entries.find(':', begin);
-    if (end == std::string::npos) end = entries.size();
-    std::string folder = entries.substr(begin, end - begin);
-    begin = end + 1;
-    if (folder.empty()) continue;
-    std::filesystem::path launcher = std::filesystem::path(folder) / "soffice";
-    if (access(launcher.c_str(), X_OK) != 0) continue;
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::canonical(launcher, error);
-    if (error) continue;
-    std::filesystem::path program = real.parent_path() / kOfficeProgramName;
-    if (access(program.c_str(), X_OK) == 0) return program.string();
-    FailToStart("LibreOffice is incomplete: " + program.string() + " is missing");
-  }
-  FailToStart("LibreOffice (soffice) is not installed");
-}
-
 std::string RandomHex(int bytes) {
   std::random_device device;
   std::string text;
@@ -137,6 +112,31 @@ std::string PipeSocketPath(const std::string& pipeName) {
 }
 
 }  // namespace
+
+// soffice on PATH is a launcher script; the office itself is soffice.bin beside the
+// script's real location. It is run directly so that no shell and no launcher stands
+// between the supervisor and the office.
+std::string FindOfficeProgram() {
+  const char* path = std::getenv("PATH");
+  std::string entries = path != nullptr ? path : "";
+  std::size_t begin = 0;
+  while (begin <= entries.size()) {
+    std::size_t end = entries.find(':', begin);
+    if (end == std::string::npos) end = entries.size();
+    std::string folder = entries.substr(begin, end - begin);
+    begin = end + 1;
+    if (folder.empty()) continue;
+    std::filesystem::path launcher = std::filesystem::path(folder) / "soffice";
+    if (access(launcher.c_str(), X_OK) != 0) continue;
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(launcher, error);
+    if (error) continue;
+    std::filesystem::path program = real.parent_path() / kOfficeProgramName;
+    if (access(program.c_str(), X_OK) == 0) return program.string();
+    FailToStart("LibreOffice is incomplete: " + program.string() + " is missing");
+  }
+  FailToStart("LibreOffice (soffice) is not installed");
+}
 
 OfficeProcess::OfficeProcess() {
   std::string program = FindOfficeProgram();

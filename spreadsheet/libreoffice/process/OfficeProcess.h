@@ -9,6 +9,10 @@
 
 namespace tavlon::libreoffice {
 
+// The office program that OfficeProcess runs: soffice.bin beside the real location of
+// soffice on PATH. Throws EOleSysError when soffice is not installed or incomplete.
+std::string FindOfficeProgram();
+
 // A private LibreOffice process: its own profile in a new temporary folder (mode 0700) and
 // a randomly named pipe for the UNO connection, so that an office the user has open is
 // never involved. A small supervisor process of ours starts soffice.bin without a shell and

@@ -29,11 +29,19 @@ Session::Session(const SessionOptions& options) : options_(options) {}
 
 Session::~Session() { Quit(); }
 
+void FailHasQuit() {
+  throw EOleException(hresult::kServerUnavailable, std::string(kErrorSource),
+                      "LibreOffice Calc has quit; its objects can no longer be used");
+}
+
+void FailRemoteCall(const std::string& action, const css::uno::Exception& error) {
+  std::string reason = ToUtf8(error.Message);
+  throw EOleException(hresult::kException, std::string(kErrorSource),
+                      "LibreOffice could not " + action + (reason.empty() ? "" : ": " + reason));
+}
+
 void Session::Require() {
-  if (quit_) {
-    throw EOleException(hresult::kServerUnavailable, std::string(kErrorSource),
-                        "LibreOffice Calc has quit; its objects can no longer be used");
-  }
+  if (quit_) FailHasQuit();
   auto now = std::chrono::steady_clock::now();
   if (now >= nextLivenessCheck_) {
     nextLivenessCheck_ = now + kLivenessInterval;
@@ -106,9 +114,7 @@ void Session::FailRemote(const std::string& action, const css::uno::Exception& e
     }
     if (!process_.Running()) FailEnded(action);
   }
-  std::string reason = ToUtf8(error.Message);
-  throw EOleException(hresult::kException, std::string(kErrorSource),
-                      "LibreOffice could not " + action + (reason.empty() ? "" : ": " + reason));
+  FailRemoteCall(action, error);
 }
 
 void Session::Quit() {

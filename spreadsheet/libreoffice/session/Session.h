@@ -44,6 +44,8 @@ class Session {
 
   // Whether the office is connected and running, and Quit has not been called.
   bool Serving();
+  // Whether a Require() has connected to the office (it may have ended since).
+  bool Connected() const { return connected_; }
 
   // REQUIRES: Require() has succeeded.
   const css::uno::Reference<css::frame::XComponentLoader>& Loader() const { return loader_; }
@@ -75,5 +77,12 @@ class Session {
 
 // The source named in the errors of a session.
 inline constexpr std::string_view kErrorSource = "LibreOffice Calc";
+
+// Throws the error of every call after Quit (RPC_S_SERVER_UNAVAILABLE).
+[[noreturn]] void FailHasQuit();
+
+// Throws the error of a remote call that failed while the office still runs: "LibreOffice
+// could not `action`", with the office's reason.
+[[noreturn]] void FailRemoteCall(const std::string& action, const css::uno::Exception& error);
 
 }  // namespace tavlon::libreoffice

@@ -1,0 +1,180 @@
+#include "spreadsheet/libreoffice/HeldBook.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XActionLockable.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+
+#include "spreadsheet/cache/CachedSheet.h"
+#include "spreadsheet/cache/CellRectangles.h"
+#include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/CsvSheetSaver.h"
+#include "spreadsheet/libreoffice/DocumentLoader.h"
+#include "spreadsheet/libreoffice/DocumentSaver.h"
+#include "spreadsheet/libreoffice/OfficeBulkCells.h"
+#include "spreadsheet/libreoffice/OfficeNumberFormats.h"
+#include "spreadsheet/libreoffice/SylkSheetSaver.h"
+
+namespace tavlon::libreoffice {
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+using spreadsheet::CellArea;
+using spreadsheet::CellContent;
+
+constexpr const char* kSheetName = "Sheet1";
+// One bulk write carries at most about this many cells.
+constexpr std::int64_t kCellsPerWrite = 65'536;
+
+// Sends the contents of `area` in bands of rows, each a bounded number of cells.
+void SendContents(spreadsheet::SheetStore& cells, const CellArea& area,
+                  spreadsheet::BulkCells& office) {
+  const std::int64_t width = area.lastColumn - area.firstColumn + 1;
+  const std::int32_t bandRows =
+      static_cast<std::int32_t>(std::max<std::int64_t>(1, kCellsPerWrite / width));
+  CellContent current;
+  for (std::int32_t first = area.firstRow; first <= area.lastRow; first += bandRows) {
+    const CellArea band{first, area.firstColumn, std::min(area.lastRow, first + bandRows - 1),
+                        area.lastColumn};
+    office.WriteContents(band, [&](std::int32_t row, std::int32_t column) -> const CellContent& {
+      current = cells.Content(row, column);
+      return current;
+    });
+  }
+}
+
+// Sends the formats of the cells of `area`: every format but the general one, and the
+// general one too where the office may have given a content a format of its own. (The
+// area runs from A1 to the content's last row and column: the formats of empty cells past
+// the content, which no reader of the file sees, are left out.)
+void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
+                 spreadsheet::NumberFormatTable& held, OfficeNumberFormats& officeFormats,
+                 spreadsheet::BulkCells& office) {
+  std::map<std::int32_t, std::int32_t> officeKeyOf;  // by held key
+  std::map<std::int32_t, spreadsheet::CellRectangles> byOfficeKey;
+  for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
+    std::optional<std::int32_t> runKey;
+    std::int32_t runStart = 0;
+    auto endRun = [&](std::int32_t lastColumn) {
+      if (runKey)
+        byOfficeKey.try_emplace(*runKey, INT64_MAX).first->second.AddRun(row, runStart, lastColumn);
+      runKey.reset();
+    };
+    for (std::int32_t column = area.firstColumn; column <= area.lastColumn; ++column) {
+      const std::int32_t key = cells.FormatKey(row, column);
+      const bool needed = key != 0 || office.FormatMayChange(cells.Content(row, column));
+      std::optional<std::int32_t> officeKey;
+      if (needed) {
+        auto found = officeKeyOf.find(key);
+        if (found == officeKeyOf.end()) {
+          found = officeKeyOf.emplace(key, officeFormats.Key(held.Code(key))).first;
+        }
+        officeKey = found->second;
+      }
+      if (officeKey != runKey) {
+        endRun(column - 1);
+        runKey = officeKey;
+        runStart = column;
+      }
+    }
+    endRun(area.lastColumn);
+  }
+  std::map<std::int32_t, std::vector<CellArea>> areasByKey;
+  for (auto& [key, gathered] : byOfficeKey) areasByKey.emplace(key, gathered.Take());
+  if (!areasByKey.empty()) office.WriteFormats(areasByKey);
+}
+
+}  // namespace
+
+HeldBook::HeldBook(std::string name, spreadsheet::FormatQuestions& questions,
+                   std::function<Session&()> office)
+    : name_(std::move(name)),
+      formats_(questions),
+      office_(std::move(office)),
+      sheet_(std::make_unique<spreadsheet::StoredSheet>(kSheetName, spreadsheet::MakeHeldSheet())) {
+}
+
+std::int32_t HeldBook::SheetCount() {
+  RequireOpen();
+  return 1;
+}
+
+spreadsheet::Worksheet& HeldBook::SheetAt(std::int32_t index) {
+  RequireOpen();
+  (void)index;  // REQUIRES: 0, the one sheet
+  return *sheet_;
+}
+
+bool HeldBook::Saved() {
+  RequireOpen();
+  return savedAtWriteCount_ == sheet_->Cells().WriteCount();
+}
+
+void HeldBook::SetSaved(bool saved) {
+  RequireOpen();
+  savedAtWriteCount_ = saved ? std::optional(sheet_->Cells().WriteCount()) : std::nullopt;
+}
+
+void HeldBook::SaveAs(const std::string& path, std::int32_t formatCode) {
+  RequireOpen();
+  spreadsheet::SheetStore& cells = sheet_->Cells();
+  if (formatCode == kFormatSylk) {
+    SaveSheetAsSylk(
+        cells, [this](std::int32_t key) { return formats_.EnglishCode(key); }, path);
+  } else if (formatCode != kFormatCsv || !SaveSheetAsCsv(cells, formats_, path)) {
+    SaveThroughTheOffice(path, formatCode);
+  }
+  SetSaved(true);
+  name_ = std::filesystem::path(path).filename().string();
+}
+
+void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t formatCode) {
+  Reference<css::lang::XComponent> document = NewSpreadsheet(office_());
+  try {
+    Reference<css::container::XIndexAccess> sheets(
+        Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(),
+        UNO_QUERY_THROW);
+    Reference<css::sheet::XSpreadsheet> sheet(sheets->getByIndex(0), UNO_QUERY_THROW);
+    std::unique_ptr<spreadsheet::BulkCells> office = MakeOfficeBulkCells(
+        sheet, Reference<css::lang::XMultiServiceFactory>(document, UNO_QUERY_THROW));
+    OfficeNumberFormats officeFormats(
+        Reference<css::util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats(),
+        true);
+    spreadsheet::SheetStore& cells = sheet_->Cells();
+    if (std::optional<CellArea> area = cells.ContentArea()) {
+      // Locked, the office fits the row heights to the new cells once at the end.
+      Reference<css::document::XActionLockable> lockable(document, UNO_QUERY_THROW);
+      lockable->addActionLock();
+      try {
+        // Contents first: the formats sent after them replace those the office chose.
+        SendContents(cells, *area, *office);
+        SendFormats(cells, CellArea{0, 0, area->lastRow, area->lastColumn}, formats_, officeFormats,
+                    *office);
+      } catch (...) {
+        lockable->removeActionLock();
+        throw;
+      }
+      lockable->removeActionLock();
+    }
+    SaveDocument(document, path, formatCode);
+  } catch (...) {
+    CloseDocument(document);
+    throw;
+  }
+  CloseDocument(document);
+}
+
+void HeldBook::Close() {
+  closed_ = true;
+  sheet_.reset();
+}
+
+}  // namespace tavlon::libreoffice

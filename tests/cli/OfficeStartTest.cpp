@@ -1,0 +1,125 @@
+// When the built command starts the office: only for a workbook that only the office reads
+// or an output that only it writes. The office is found through PATH; here PATH leads to a
+// launcher whose office program notes each start in a file and then runs the real office,
+// so that a start that should not happen is seen, and one that should still works.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/CommandFixture.h"
+
+namespace tavlon::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real office program: soffice.bin beside the real location of soffice on PATH.
+fs::path RealOfficeProgram() {
+  const std::string path = std::getenv("PATH");
+  std::size_t begin = 0;
+  while (begin <= path.size()) {
+    std::size_t end = path.find(':', begin);
+    if (end == std::string::npos) end = path.size();
+    const fs::path launcher = fs::path(path.substr(begin, end - begin)) / "soffice";
+    begin = end + 1;
+    std::error_code error;
+    const fs::path real = fs::canonical(launcher, error);
+    if (!error) return real.parent_path() / "soffice.bin";
+  }
+  return {};
+}
+
+class OfficeStartTest : public CommandFixture {
+ protected:
+  OfficeStartTest() : CommandFixture("tavlon-office-start") {
+    const fs::path office = RealOfficeProgram();
+    EXPECT_FALSE(office.empty()) << "soffice is not on PATH";
+    fs::create_directory(Launcher());
+    // The launcher is only looked at; the program beside it is what runs.
+    std::ofstream(Launcher() / "soffice") << "#!/bin/sh\nexit 1\n";
+    std::ofstream(Launcher() / "soffice.bin") << "#!/bin/sh\necho started >> '" << Starts().string()
+                                              << "'\nexec '" << office.string() << "' \"$@\"\n";
+    for (const char* name : {"soffice", "soffice.bin"}) {
+      fs::permissions(Launcher() / name, fs::perms::owner_all);
+    }
+  }
+
+  fs::path Launcher() const { return temp_.Path() / "launcher"; }
+  fs::path Starts() const { return temp_.Path() / "starts"; }
+  bool OfficeStarted() const { return fs::exists(Starts()); }
+
+  // Runs the command with the recording launcher first on PATH; expects it to succeed.
+  CommandResult RunRecorded(const std::vector<std::string>& arguments) const {
+    const CommandResult result =
+        Run(arguments, {"PATH=" + Launcher().string() + ":" + std::getenv("PATH")});
+    EXPECT_TRUE(result.end.finished);
+    EXPECT_EQ(result.end.exitCode, 0) << result.err;
+    return result;
+  }
+
+  void CopyExample(const std::string& name) const {
+    fs::copy_file(fs::path(TAVLON_EXAMPLES_DIR) / name, In() / name);
+  }
+};
+
+// .xlsx workbooks (and a CSV file) merged to SYLK and to CSV: everything is read and
+// written here, and the office never starts.
+TEST_F(OfficeStartTest, XlsxInputsToSylkOrCsvStartNoOffice) {
+  CopyExample("名簿.xlsx");
+  std::ofstream(In() / "追加.csv") << "番号,氏名\n00999,追加 花子\n";
+  for (const char* format : {"slk", "csv"}) {
+    SCOPED_TRACE(format);
+    const std::string output = (In() / (std::string("out.") + format)).string();
+    RunRecorded({"--output", output, In("名簿.xlsx"), In("追加.csv")});
+    EXPECT_FALSE(OfficeStarted()) << ReadFile(Starts());
+    EXPECT_NE(ReadFile(output).find("山田 太郎"), std::string::npos);
+    EXPECT_NE(ReadFile(output).find("追加 花子"), std::string::npos);
+  }
+}
+
+// An .xls workbook among the inputs starts the office, and the merge is what it was when
+// every workbook went through the office.
+TEST_F(OfficeStartTest, AnXlsInputStartsTheOffice) {
+  for (const char* name : {"売上.xls", "名簿.xlsx", "在庫.ods"}) CopyExample(name);
+  RunRecorded({"--format", "csv", "--skip-first", "1", "--skip-last=$1", In().string()});
+  EXPECT_TRUE(OfficeStarted());
+  EXPECT_EQ(ReadFile(In() / "tavlon.csv"),
+            ReadFile(fs::path(TAVLON_SOURCE_DIR) / "tests/cli/golden/examples-skip-1-1.csv"));
+}
+
+// An XLS output starts the office, and the file it writes holds the cells the CSV output
+// written here holds: merged again, it gives the same rows after its own two name columns.
+TEST_F(OfficeStartTest, AnXlsOutputStartsTheOfficeAndReadsBackAlike) {
+  CopyExample("名簿.xlsx");
+  const std::string csv = (In() / "direct.csv").string();
+  RunRecorded({"--output", csv, In("名簿.xlsx")});
+  ASSERT_FALSE(OfficeStarted());
+  const std::string xls = (In() / "merged.xls").string();
+  RunRecorded({"--output", xls, In("名簿.xlsx")});
+  EXPECT_TRUE(OfficeStarted());
+  const std::string again = (temp_.Path() / "again.csv").string();
+  RunRecorded({"--output", again, xls});
+
+  std::vector<std::vector<std::string>> expected = CsvCells(ReadFile(csv));
+  std::vector<std::vector<std::string>> got = CsvCells(ReadFile(again));
+  ASSERT_EQ(got.size(), expected.size()) << ReadFile(again);
+  for (std::size_t row = 0; row < got.size(); ++row) {
+    ASSERT_GE(got[row].size(), 2u);
+    EXPECT_EQ(got[row][0], "merged.xls");
+    EXPECT_EQ(got[row][1], "Sheet1");
+    std::vector<std::string> rest(got[row].begin() + 2, got[row].end());
+    // The merged workbook's rows are as wide as its widest row; the direct ones end where
+    // their cells do.
+    while (!rest.empty() && rest.back().empty() && rest.size() > expected[row].size()) {
+      rest.pop_back();
+    }
+    EXPECT_EQ(rest, expected[row]) << "row " << row;
+  }
+}
+
+}  // namespace
+}  // namespace tavlon::cli::testing
