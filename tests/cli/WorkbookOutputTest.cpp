@@ -105,19 +105,18 @@ class WorkbookOutputTest : public CommandFixture {
 };
 
 // The lines of a typed row (see kMakeBigWorkbook) at output row `row`, after the two name
-// columns.
-std::vector<std::string> TypedRow(int row, const std::string& dateFormat,
-                                  const std::string& percentFormat,
-                                  const std::string& groupedFormat) {
+// columns. The office writes the codes in Excel's own spelling: the date's hyphens quoted,
+// and a boolean with its TRUE/FALSE format.
+std::vector<std::string> TypedRow(int row) {
   const std::string r = std::to_string(row);
   return {"A" + r + "|big.xlsx|s|General",
           "B" + r + "|Data|s|General",
-          "C" + r + "|2024-02-29T00:00:00|d|" + dateFormat,
-          "D" + r + "|0.125|n|" + percentFormat,
+          "C" + r + "|2024-02-29T00:00:00|d|yyyy\\-mm\\-dd",
+          "D" + r + "|0.125|n|0.00%",
           "E" + r + "|テキスト|s|General",
-          "F" + r + "|True|b|General",
+          "F" + r + "|True|b|\"TRUE\";\"TRUE\";\"FALSE\"",
           "G" + r + "|#DIV/0!|e|General",
-          "H" + r + "|1234.5|n|" + groupedFormat};
+          "H" + r + "|1234.5|n|#,##0.00"};
 }
 
 TEST_F(WorkbookOutputTest, XlsxAndOdsOutputsKeepEveryRowAndEachCellsKindAndFormat) {
@@ -143,14 +142,10 @@ TEST_F(WorkbookOutputTest, XlsxAndOdsOutputsKeepEveryRowAndEachCellsKindAndForma
     ASSERT_TRUE(fs::is_regular_file(written)) << written;
 
     std::vector<std::string> expected = {"rows " + std::to_string(kRows)};
-    for (const std::string& line : TypedRow(1, "yyyy-mm-dd", "0.00%", "#,##0.00")) {
-      expected.push_back(line);
-    }
+    for (const std::string& line : TypedRow(1)) expected.push_back(line);
     expected.insert(expected.end(), {"A2|big.xlsx|s|General", "B2|Data|s|General", "C2|2|n|General",
                                      "D2|r2|s|General"});
-    for (const std::string& line : TypedRow(kRows, "yyyy-mm-dd", "0.00%", "#,##0.00")) {
-      expected.push_back(line);
-    }
+    for (const std::string& line : TypedRow(kRows)) expected.push_back(line);
     EXPECT_EQ(ReadBack(written), expected);
     fs::remove(written);
   }
