@@ -98,7 +98,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return UsageError{"--format: expected " + FormatChoices(&merge::OutputFormat::name) +
                           ", not \"" + *value + "\""};
       }
-      request.formatIndex = format->radioItem;
+      request.formatIndex = format->index;
     } else if (name == "--output") {
       if (value->empty()) return UsageError{"--output needs a file name"};
       request.output = *value;

@@ -21,7 +21,7 @@ inline constexpr std::string_view kStandardOutput = "-";
 
 // What the user asked tavlon-merge to do, as written; nothing here has looked at a file.
 struct MergeRequest {
-  std::optional<int> formatIndex;  // the named format's radio item when --format was given
+  std::optional<int> formatIndex;  // the named format's index (OutputFormats.h), when given
   std::int32_t skipFirst = 0;
   std::int32_t skipLast = 0;
   std::optional<std::string> output;    // --output, unchanged ("-": standard output)

@@ -9,14 +9,14 @@ Merges the rows of every sheet of the given workbooks into one sheet, as the tav
 window does: each output row holds the workbook's name, the sheet's name and then the
 row's cells with their number formats. tavlon-merge itself reads .xlsx, .xlsm and CSV
 files, keeps the output's cells, and writes SYLK and CSV outputs where it can; LibreOffice
-Calc does the rest (.xls and .ods files, XLS outputs). LibreOffice runs hidden, is started
-only when the run needs it (at once when the files or the format say so) and ends with the
-run.
+Calc does the rest (.xls and .ods files, XLS, XLSX and ODS outputs). LibreOffice runs
+hidden, is started only when the run needs it (at once when the files or the format say so)
+and ends with the run.
 
 A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
 .slk, not in subfolders), in name order. The output file itself is never taken, nor any
-file named as an earlier output (tavlon.slk, tavlon.csv, tavlon.xls, whatever the format
-now); each file passed over is named on standard error.
+file named as an earlier output (tavlon.slk, tavlon.csv, tavlon.xls, tavlon.xlsx,
+tavlon.ods, whatever the format now); each file passed over is named on standard error.
 
 A CSV file is read by tavlon-merge itself, as UTF-8 or else as code page 932 (Shift_JIS):
 each field is kept as the text it holds and becomes a number only when it is written in a
@@ -24,12 +24,18 @@ number's plain form (42, -7, 0.5; not 007, +81, 1e5 or 1.50), and no formula in 
 evaluated.
 
 Options:
-  --format slk|csv|xls  output format (default slk)
+  --format slk|csv|xls|xlsx|ods
+                        output format (default slk). xls (Excel 97) holds at most
+                        65,536 rows and 256 columns: a bigger output fails and nothing
+                        is saved. xlsx (Excel 2007 and later) and ods (OpenDocument)
+                        hold the whole output sheet; xls, xlsx and ods keep each cell's
+                        value, kind and number format
   --skip-first N        rows to leave out at the head of every sheet (default 0)
   --skip-last N         rows to leave out at the tail of every sheet (default 0)
                         N as in the window: decimal with optional sign, or hexadecimal
                         after $, x or 0x ($FFFFFFFF is -1)
-  --output PATH         save here; the extension (.slk .csv .xls) decides the format,
+  --output PATH         save here; the extension (.slk .csv .xls .xlsx .ods) decides
+                        the format (a --format naming another one is a usage error),
                         and an existing file is replaced
   --output -            write the rows to standard output, with --format csv only;
                         messages and progress go to standard error. A reader that
@@ -64,8 +70,8 @@ Options:
                         others
   -h, --help            show this help
 
-Output: without --output, tavlon.slk, tavlon.csv or tavlon.xls in the folder of the first
-workbook; if that file exists, nothing is started unless --force is given. Before the
+Output: without --output, tavlon.slk, tavlon.csv, tavlon.xls, tavlon.xlsx or tavlon.ods
+(by the format) in the folder of the first workbook; if that file exists, nothing is started unless --force is given. Before the
 run starts, the output's folder must exist and be writable, and the output's name short
 enough for it (the office writes files beside it whose names are 8 bytes longer); if
 not, nothing is started and the status is 1. The output is written to a temporary file
@@ -89,27 +95,34 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 指定したブックの全シートの行を一つのシートにまとめます（tavlon のウィンドウと同じ処理）。
 出力の各行は、ブック名、シート名、続いてその行のセル（表示形式つき）です。.xlsx、
 .xlsm、CSV の読み込み、出力のセルの保持、SYLK、CSV の書き出しは、できる限り
-tavlon-merge 自身が行い、それ以外（.xls と .ods の読み込み、XLS の書き出し）は
+tavlon-merge 自身が行い、それ以外（.xls と .ods の読み込み、XLS、XLSX、ODS の書き出し）は
 LibreOffice Calc が行います。LibreOffice は画面には出ず、必要なときだけ起動し（ファイルや
 形式から必要とわかるときは最初に起動します）、処理の終わりに終了します。
 
 フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
 サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と
-同じ名前のファイル（今回の形式にかかわらず tavlon.slk、tavlon.csv、tavlon.xls）も
-読まず、読まなかったファイルを一つずつ標準エラー出力に表示します。
+同じ名前のファイル（今回の形式にかかわらず tavlon.slk、tavlon.csv、tavlon.xls、
+tavlon.xlsx、tavlon.ods）も読まず、読まなかったファイルを一つずつ標準エラー出力に
+表示します。
 
 CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコードページ 932、Shift_JIS）
 として読み、各欄は書かれたとおりの文字列のまま、数の素の書き方（42、-7、0.5 など。
 007、+81、1e5、1.50 は文字列）のときだけ数値とし、数式は決して計算しません。
 
 オプション:
-  --format slk|csv|xls  出力形式（既定は slk）
+  --format slk|csv|xls|xlsx|ods
+                        出力形式（既定は slk）。xls（Excel 97）は 65,536 行、256 列
+                        まで: それより大きい出力は失敗し、何も保存しません。xlsx
+                        （Excel 2007 以降）と ods（OpenDocument）は出力シート全体を
+                        保存できます。xls、xlsx、ods は各セルの値、種類、表示形式を
+                        そのまま保ちます
   --skip-first N        各シートの先頭で無視する行数（既定は 0）
   --skip-last N         各シートの末尾で無視する行数（既定は 0）
                         N はウィンドウと同じ規則: 符号つきの10進数、または $、x、0x に
                         続く16進数（$FFFFFFFF は -1）
-  --output PATH         ここに保存。拡張子（.slk .csv .xls）で形式が決まり、
-                        既存のファイルは置き換えます
+  --output PATH         ここに保存。拡張子（.slk .csv .xls .xlsx .ods）で形式が
+                        決まり（別の形式の --format は使い方の誤り）、既存の
+                        ファイルは置き換えます
   --output -            行を標準出力に書きます（--format csv のときだけ）。メッセージと
                         進み具合は標準エラー出力に出ます。読む側が途中でやめても
                         （| head など）エラーにはしません
@@ -140,8 +153,8 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         あるブックを報告して除外し、残りを続けます
   -h, --help            このヘルプを表示します
 
-出力: --output がなければ、最初のブックのフォルダの tavlon.slk、tavlon.csv または
-tavlon.xls。そのファイルが既にあるときは、--force がなければ何も始めません。
+出力: --output がなければ、最初のブックのフォルダの tavlon.slk、tavlon.csv、
+tavlon.xls、tavlon.xlsx または tavlon.ods（形式による）。そのファイルが既にあるときは、--force がなければ何も始めません。
 処理を始める前に、出力先のフォルダがあって書き込めること、出力ファイルの名前がその
 フォルダで使える長さであること（LibreOffice は名前が 8 バイト長いファイルを隣に作り
 ます）を確かめます。満たさないときは何も始めず、終了ステータスは 1 です。

@@ -81,11 +81,11 @@ const merge::OutputFormat& CsvFormat() { return *merge::FindOutputFormatByName("
 
 std::variant<int, PlanError> ChooseFormat(const MergeRequest& request) {
   if (ToStandardOutput(request)) {
-    if (request.formatIndex != CsvFormat().radioItem) {
+    if (request.formatIndex != CsvFormat().index) {
       return PlanError{ExitStatus::kUsage,
                        "--output - writes CSV to standard output: give --format csv with it"};
     }
-    return CsvFormat().radioItem;
+    return CsvFormat().index;
   }
   if (!request.output) return request.formatIndex.value_or(0);
   const merge::OutputFormat* named =
@@ -95,18 +95,18 @@ std::variant<int, PlanError> ChooseFormat(const MergeRequest& request) {
                                              FormatChoices(&merge::OutputFormat::extension) + ": " +
                                              Quoted(*request.output)};
   }
-  if (request.formatIndex && *request.formatIndex != named->radioItem) {
+  if (request.formatIndex && *request.formatIndex != named->index) {
     return PlanError{ExitStatus::kUsage,
                      "--format and the extension of --output name different formats"};
   }
-  return named->radioItem;
+  return named->index;
 }
 
 // Leaves the output file out of what the folders gave. The default output lies in the
 // first workbook's folder, so leaving out the first workbook may move it: repeat until
 // the first workbook stays. Empty when no workbook is left.
 fs::path SettleOutput(const MergeRequest& request, int formatIndex, std::vector<Input>& inputs) {
-  const std::string defaultName(merge::OutputFormatForRadioItem(formatIndex).defaultFileName);
+  const std::string defaultName(merge::OutputFormatAt(formatIndex).defaultFileName);
   const auto leaveOut = [&inputs](const fs::path& output) {
     std::erase_if(inputs, [&output](const Input& input) {
       return input.fromFolder && SameFile(input.path, output);
@@ -199,7 +199,7 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   const auto format = ChooseFormat(request);
   if (auto* error = std::get_if<PlanError>(&format)) return *error;
   const int formatIndex = std::get<int>(format);
-  if (request.encoding && formatIndex != CsvFormat().radioItem) {
+  if (request.encoding && formatIndex != CsvFormat().index) {
     return PlanError{ExitStatus::kUsage, "--encoding applies to CSV output only"};
   }
 

@@ -14,9 +14,8 @@ struct RunPlan {
   std::vector<std::string> files;  // the workbooks, in the order they are merged
   std::string outputPath;          // empty when the rows go to standard output
   bool toStandardOutput = false;
-  int formatIndex = 0;
-  CsvEncoding encoding = CsvEncoding::kUtf8;  // of a CSV output  // radio item of the format the
-                                              // output path's extension names
+  int formatIndex = 0;  // the index (OutputFormats.h) of the format the output is written in
+  CsvEncoding encoding = CsvEncoding::kUtf8;  // of a CSV output
   // Files of the folders given that were not taken because they bear a default output
   // name (FolderInputs.h), in the order found; each once.
   std::vector<std::string> passedOver;

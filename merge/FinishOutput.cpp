@@ -18,7 +18,7 @@ void MergeEngine::FinishOutput() {
   if (options_.OutputPath) {
     path = *options_.OutputPath;
   } else {
-    const OutputFormat& chosen = OutputFormatForRadioItem(host_.OutputFormatIndex());
+    const OutputFormat& chosen = OutputFormatAt(host_.OutputFormatIndex());
     path = JoinPath(host_.File(0).Folder, std::string(chosen.defaultFileName));
     if (FileExists(path)) {
       SaveDialogSettings dialog;
@@ -26,7 +26,7 @@ void MergeEngine::FinishOutput() {
       dialog.FileName = path;
       dialog.DefaultExt = chosen.extension.substr(1);  // the dialog's default has no dot
       dialog.Filter = SaveDialogFilter();
-      dialog.FilterIndex = chosen.radioItem + 1;
+      dialog.FilterIndex = chosen.index + 1;
       // The name is judged by its extension alone: neither whether it exists nor the
       // filter chosen in the dialog is looked at again. A name no format takes is a slip
       // of the keyboard, not a wish to throw the merged rows away: the dialog comes back
@@ -53,10 +53,10 @@ void MergeEngine::FinishOutput() {
   // A text that this format would cut, copied while another was chosen (the save dialog may
   // name another format than the one the run was started with).
   if (saved->textLimit > 0 && longText_ && longText_->length > saved->textLimit) {
-    throw OutputTextTooLong(NamingFile(
-        longText_->workbook,
-        TextTooLongMessage(longText_->sheet, longText_->row, longText_->column, longText_->length,
-                           saved->label, saved->textLimit)));
+    throw OutputTextTooLong(
+        NamingFile(longText_->workbook,
+                   TextTooLongMessage(longText_->sheet, longText_->row, longText_->column,
+                                      longText_->length, saved->label, saved->textLimit)));
   }
   std::int32_t format = saved->saveAsCode;
   state_.OutBook.Call("SaveAs", {ByRef(path), ByRef(format)});

@@ -8,14 +8,17 @@
 namespace tavlon::merge {
 namespace {
 
-// The save dialog's filter number is radioItem + 1, and lookups by item go by position.
-constexpr bool RadioItemsAreRowPositions() {
+// Lookups by index go by position, and the save dialog's filter number is index + 1 for
+// the radio items, which the group shows in order from its first item: they must lead.
+constexpr bool IndexesAreRowPositions() {
   for (std::size_t i = 0; i < kOutputFormats.size(); ++i) {
-    if (kOutputFormats[i].radioItem != static_cast<int>(i)) return false;
+    if (kOutputFormats[i].index != static_cast<int>(i)) return false;
   }
   return true;
 }
-static_assert(RadioItemsAreRowPositions(), "a row's radio item must be its position");
+static_assert(IndexesAreRowPositions(), "a row's index must be its position");
+static_assert(std::ranges::is_partitioned(kOutputFormats, &OutputFormat::radioItem),
+              "the radio items' rows must come before all others");
 
 // The SaveAs code is chosen by the extension of the path saved to, the default path's
 // included, so a default name must carry its own row's extension.
@@ -39,11 +42,11 @@ const OutputFormat* FindIgnoringAsciiCase(std::string_view OutputFormat::*column
 
 }  // namespace
 
-const OutputFormat& OutputFormatForRadioItem(int item) {
-  if (item < 0 || static_cast<std::size_t>(item) >= kOutputFormats.size()) {
-    throw std::out_of_range("No output format item " + std::to_string(item));
+const OutputFormat& OutputFormatAt(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= kOutputFormats.size()) {
+    throw std::out_of_range("No output format " + std::to_string(index));
   }
-  return kOutputFormats[static_cast<std::size_t>(item)];
+  return kOutputFormats[static_cast<std::size_t>(index)];
 }
 
 const OutputFormat* FindOutputFormatByExtension(std::string_view extension) {
@@ -57,6 +60,7 @@ const OutputFormat* FindOutputFormatByName(std::string_view name) {
 std::string SaveDialogFilter() {
   std::string filter;
   for (const OutputFormat& format : kOutputFormats) {
+    if (!format.radioItem) continue;
     if (!filter.empty()) filter += '|';
     const std::string pattern = "*" + std::string(format.extension);
     filter += std::string(format.label) + " (" + pattern + ")|" + pattern;

@@ -21,7 +21,8 @@ class RunHost {
   // REQUIRES: 0 <= index < FileCount().
   virtual FileRow File(int index) const = 0;
 
-  // The radio item of one of kOutputFormats (OutputFormats.h).
+  // The index of one of kOutputFormats (OutputFormats.h): the window's radio item, or any
+  // format on the command line.
   virtual int OutputFormatIndex() const = 0;
 
   // Asks the application to end. Returns at once; the end takes effect once control is

@@ -135,7 +135,7 @@ void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, s
 
 const OutputFormat* MergeEngine::IntendedFormat() const {
   if (options_.OutputPath) return FindOutputFormatByExtension(PathExtension(*options_.OutputPath));
-  return &OutputFormatForRadioItem(host_.OutputFormatIndex());
+  return &OutputFormatAt(host_.OutputFormatIndex());
 }
 
 void MergeEngine::CheckText(const std::string& sheetName, std::int32_t row, std::int32_t column,

@@ -45,10 +45,11 @@ QFrame* MakePanel(QWidget* parent, const char* name) {
   return panel;
 }
 
-// The format radio group's items: one per output format, in radio item order.
+// The format radio group's items: one per radio item row of the output formats, in order.
 QStringList OutputFormatLabels() {
   QStringList labels;
   for (const merge::OutputFormat& format : merge::kOutputFormats) {
+    if (!format.radioItem) continue;
     labels.append(
         QString::fromUtf8(format.label.data(), static_cast<qsizetype>(format.label.size())));
   }

@@ -1,5 +1,7 @@
 #include "spreadsheet/libreoffice/DocumentSaver.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +39,24 @@ using spreadsheet::Quoted;
 namespace fs = std::filesystem;
 
 constexpr long kLockFileBytes = 8;  // ".~lock." and "#" around the name
+
+// How the office writes each format that SaveAs takes: its export filter and the filter's
+// options (none: the filter's own defaults), by Excel's file-format code.
+struct OfficeWriter {
+  std::int32_t formatCode;
+  const char* name;  // for messages
+  const char* filter;
+  const char* options;
+};
+constexpr std::array kOfficeWriters = {
+    OfficeWriter{kFormatSylk, "SYLK", "SYLK", nullptr},
+    // Comma, double quotes, UTF-8 (76), from line 1, quotes only where needed, each cell as
+    // it is shown.
+    OfficeWriter{kFormatCsv, "CSV", "Text - txt - csv (StarCalc)", "44,34,76,1,,0,false,true,true"},
+    OfficeWriter{kFormatExcel97, "Excel 97 workbook", "MS Excel 97", nullptr},
+    OfficeWriter{kFormatXlsx, "Excel 2007 workbook (.xlsx)", "Calc MS Excel 2007 XML", nullptr},
+    OfficeWriter{kFormatOds, "OpenDocument spreadsheet (.ods)", "calc8", nullptr},
+};
 constexpr std::int32_t kExcel97Rows = 65'536;
 constexpr std::int32_t kExcel97Columns = 256;
 
@@ -92,13 +112,17 @@ void CheckExcel97Limits(const Reference<css::lang::XComponent>& document, const 
     if (!area) continue;
     std::string name = ToUtf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
     std::string cannot = "cannot save " + Quoted(path.string()) + " as an Excel 97 workbook: ";
+    // The way out, for a user who met the wall: the newer workbook format has none here.
+    const std::string xlsxHasNoLimit = " (an .xlsx workbook has no such limit)";
     if (area->lastRow + 1 > kExcel97Rows) {
       Fail(cannot + "the sheet " + Quoted(name) + " uses " + WithThousands(area->lastRow + 1) +
-           " rows, and the format holds at most " + WithThousands(kExcel97Rows) + " rows");
+           " rows, and the format holds at most " + WithThousands(kExcel97Rows) + " rows" +
+           xlsxHasNoLimit);
     }
     if (area->lastColumn + 1 > kExcel97Columns) {
       Fail(cannot + "the sheet " + Quoted(name) + " uses " + WithThousands(area->lastColumn + 1) +
-           " columns, and the format holds at most " + WithThousands(kExcel97Columns) + " columns");
+           " columns, and the format holds at most " + WithThousands(kExcel97Columns) + " columns" +
+           xlsxHasNoLimit);
     }
   }
 }
@@ -159,29 +183,15 @@ void SaveFileWrittenHere(const std::string& path,
 
 void SaveDocument(const Reference<css::lang::XComponent>& document, const std::string& path,
                   std::int32_t formatCode) {
-  const char* filter = nullptr;
-  switch (formatCode) {
-    case kFormatSylk:
-      filter = "SYLK";
-      break;
-    case kFormatCsv:
-      filter = "Text - txt - csv (StarCalc)";
-      break;
-    case kFormatExcel97:
-      filter = "MS Excel 97";
-      break;
-    default:
-      FailUnknownFormat(path, formatCode);
-  }
+  const auto writer = std::ranges::find(kOfficeWriters, formatCode, &OfficeWriter::formatCode);
+  if (writer == kOfficeWriters.end()) FailUnknownFormat(path, formatCode);
   std::vector<css::beans::PropertyValue> properties = {
-      Property("FilterName", css::uno::Any(rtl::OUString::createFromAscii(filter))),
+      Property("FilterName", css::uno::Any(rtl::OUString::createFromAscii(writer->filter))),
       Property("Overwrite", css::uno::Any(true)),
   };
-  if (formatCode == kFormatCsv) {
-    // Comma, double quotes, UTF-8 (76), from line 1, quotes only where needed, each cell as
-    // it is shown.
+  if (writer->options != nullptr) {
     properties.push_back(
-        Property("FilterOptions", css::uno::Any(rtl::OUString("44,34,76,1,,0,false,true,true"))));
+        Property("FilterOptions", css::uno::Any(rtl::OUString::createFromAscii(writer->options))));
   }
   SaveOutputFile(path, OutputWriter::Office, [&](const fs::path& file, const fs::path& target) {
     if (formatCode == kFormatExcel97) CheckExcel97Limits(document, target);
@@ -199,8 +209,12 @@ void SaveDocument(const Reference<css::lang::XComponent>& document, const std::s
 }
 
 void FailUnknownFormat(const std::string& path, std::int32_t formatCode) {
+  std::string known;
+  for (const OfficeWriter& writer : kOfficeWriters) {
+    known += (known.empty() ? "" : ", ") + std::to_string(writer.formatCode) + " " + writer.name;
+  }
   Fail("cannot save " + Quoted(path) + ": the file format " + std::to_string(formatCode) +
-       " is not supported (2 SYLK, 6 CSV, -4143 Excel workbook)");
+       " is not supported (" + known + ")");
 }
 
 }  // namespace tavlon::libreoffice

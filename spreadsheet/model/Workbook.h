@@ -68,8 +68,9 @@ class Workbook {
   virtual bool Saved() = 0;
   virtual void SetSaved(bool saved) = 0;
   // Writes the workbook to `path` in the format of Excel's code `formatCode` (2 SYLK, 6 CSV,
-  // -4143 Excel 97); the workbook then bears the file's name. Throws EOleException, naming
-  // the file, when it cannot be written or the format cannot hold the content.
+  // -4143 Excel 97, 51 Excel 2007 .xlsx, 60 OpenDocument .ods); the workbook then bears the
+  // file's name. Throws EOleException, naming the file, when it cannot be written or the
+  // format cannot hold the content.
   virtual void SaveAs(const std::string& path, std::int32_t formatCode) = 0;
   // Closes the workbook without saving. Safe to call twice.
   virtual void Close() = 0;

@@ -31,6 +31,8 @@ TEST(CommandLine, ReadsOptionsAnywhereAndKeepsInputsInOrder) {
       {{"a.xls", "--format", "csv", "b"}, 1, 0, 0, std::nullopt, false, false, {"a.xls", "b"}},
       {{"--format=XLS", "a"}, 2, 0, 0, std::nullopt, false, false, {"a"}},
       {{"--format", "slk", "a"}, 0, 0, 0, std::nullopt, false, false, {"a"}},
+      {{"--format", "xlsx", "a"}, 3, 0, 0, std::nullopt, false, false, {"a"}},
+      {{"--format=ODS", "a"}, 4, 0, 0, std::nullopt, false, false, {"a"}},
       {{"--skip-first", "-3", "--skip-last=$10", "a"},
        std::nullopt,
        -3,
@@ -84,7 +86,7 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
   static const RefusedCase kCases[] = {
       {{}, "no workbook"},
       {{"--force"}, "no workbook"},
-      {{"--format", "xlsx", "a"}, "\"xlsx\""},
+      {{"--format", "xlsm", "a"}, "\"xlsm\""},
       {{"--format", "", "a"}, "--format"},
       {{"a", "--format"}, "--format needs a value"},
       {{"--skip-first", "1.5", "a"}, "\"1.5\""},
@@ -141,9 +143,9 @@ TEST(CommandLine, AnUnknownFormatIsAnsweredWithTheNamesTaken) {
     const char* message;
   };
   static const Case kCases[] = {
-      {{"--format", "xlsx", "a"}, "--format: expected slk, csv or xls, not \"xlsx\""},
-      {{"--format=", "a"}, "--format: expected slk, csv or xls, not \"\""},
-      {{"--format", ".CSV", "a"}, "--format: expected slk, csv or xls, not \".CSV\""},
+      {{"--format", "xlsm", "a"}, "--format: expected slk, csv, xls, xlsx or ods, not \"xlsm\""},
+      {{"--format=", "a"}, "--format: expected slk, csv, xls, xlsx or ods, not \"\""},
+      {{"--format", ".CSV", "a"}, "--format: expected slk, csv, xls, xlsx or ods, not \".CSV\""},
   };
   for (const Case& c : kCases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);

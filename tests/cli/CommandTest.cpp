@@ -155,8 +155,10 @@ TEST_F(CommandTest, UsageErrorsStartNothing) {
     const char* messagePart;
   } kCases[] = {
       {{"--skip-first", "1.5", input}, "\"1.5\""},
-      {{"--output", "out.xlsx", input}, "--output must end in .slk, .csv or .xls"},
-      {{"--format", "ods", input}, "--format"},
+      {{"--output", "out.xlsm", input}, "--output must end in .slk, .csv, .xls, .xlsx or .ods"},
+      {{"--format", "xlsm", input}, "--format"},
+      {{"--format", "ods", "--output", "out.xlsx", input},
+       "--format and the extension of --output name different formats"},
       {{"missing.xls"}, "missing.xls"},
       {{}, "no workbook"},
   };

@@ -15,10 +15,28 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
   ASSERT_NE(japanese, std::string::npos);
   const std::string english = help.substr(0, japanese);
   const std::string japaneseHalf = help.substr(japanese);
-  for (const char* item :
-       {"--format slk|csv|xls", "--skip-first N", "--skip-last N", "--output PATH",
-        "--sheet PATTERN", "--match-headers", "--force", "--keep-going", "--help", "  0  ", "  1  ",
-        "  2  ", "  3  ", "  4  ", "Ctrl-C", ".xlsm", "CSV", "932"}) {
+  for (const char* item : {"--format slk|csv|xls|xlsx|ods",
+                           "65,536",
+                           ".xlsx .ods",
+                           "tavlon.xlsx",
+                           "tavlon.ods",
+                           "--skip-first N",
+                           "--skip-last N",
+                           "--output PATH",
+                           "--sheet PATTERN",
+                           "--match-headers",
+                           "--force",
+                           "--keep-going",
+                           "--help",
+                           "  0  ",
+                           "  1  ",
+                           "  2  ",
+                           "  3  ",
+                           "  4  ",
+                           "Ctrl-C",
+                           ".xlsm",
+                           "CSV",
+                           "932"}) {
     EXPECT_NE(english.find(item), std::string::npos) << "English lacks " << item;
     EXPECT_NE(japaneseHalf.find(item), std::string::npos) << "Japanese lacks " << item;
   }

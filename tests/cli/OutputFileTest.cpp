@@ -198,20 +198,24 @@ book.save("numbers.xls")
   }
 }
 
-// An .xls file keeps 32,767 characters of a cell, and the office's filter would cut a
-// longer text without a word: the run is refused, naming the workbook, the sheet and the
-// cell, and saves nothing; the other formats keep the text whole.
+// An .xls or .xlsx file keeps 32,767 characters of a cell (the office's .xls filter would
+// cut a longer text without a word, and Excel cuts it from an .xlsx file): the run is
+// refused, naming the workbook, the sheet and the cell, and saves nothing; the other
+// formats keep the text whole.
 TEST_F(OutputFileTest, ATextLongerThanAnXlsCellHoldsIsRefusedNamingTheCell) {
   WriteOdsWithText(In(), "long", "Data", 40'003);
-  const fs::path xls = temp_.Path() / "out.xls";
-  std::ofstream(xls) << "last week's";
-
-  const CommandResult refused = Run({"--output", xls.string(), In("long.ods")});
-  EXPECT_EQ(refused.end.exitCode, 1) << refused.err;
-  EXPECT_EQ(refused.err, "tavlon-merge: " + In("long.ods") +
-                             ": sheet \"Data\": cell B2 holds a text of 40,003 characters, and "
-                             "an XLS file keeps at most 32,767 characters of a cell\n");
-  EXPECT_EQ(ReadFile(xls), "last week's");
+  for (auto [name, label] : {std::pair{"out.xls", "XLS"}, {"out.xlsx", "XLSX"}}) {
+    SCOPED_TRACE(name);
+    const fs::path output = temp_.Path() / name;
+    std::ofstream(output) << "last week's";
+    const CommandResult refused = Run({"--output", output.string(), In("long.ods")});
+    EXPECT_EQ(refused.end.exitCode, 1) << refused.err;
+    EXPECT_EQ(refused.err, "tavlon-merge: " + In("long.ods") +
+                               ": sheet \"Data\": cell B2 holds a text of 40,003 characters, "
+                               "and an " +
+                               label + " file keeps at most 32,767 characters of a cell\n");
+    EXPECT_EQ(ReadFile(output), "last week's");
+  }
 
   for (const char* name : {"out.csv", "out.slk"}) {
     SCOPED_TRACE(name);

@@ -126,20 +126,21 @@ TEST_F(RunPlanTest, AFolderPassesOverTheDefaultOutputsOfEveryFormat) {
     std::vector<std::string> passedOver;
   };
   const Case kCases[] = {
-      {"earlier csv and xls outputs",
-       {"a.ods", "tavlon.csv", "tavlon.xls"},
+      {"earlier outputs of every format",
+       {"a.ods", "tavlon.csv", "tavlon.ods", "tavlon.slk", "tavlon.xls", "tavlon.xlsx"},
        {"in"},
        {"in/a.ods"},
-       {"in/tavlon.csv", "in/tavlon.xls"}},
+       {"in/tavlon.csv", "in/tavlon.ods", "in/tavlon.slk", "in/tavlon.xls", "in/tavlon.xlsx"}},
       {"the folder given twice names each once",
        {"a.ods", "tavlon.xls"},
        {"in", "in"},
        {"in/a.ods", "in/a.ods"},
        {"in/tavlon.xls"}},
       {"only exactly the default names",
-       {"Tavlon.csv", "tavlon.csv.xls", "tavlon-old.slk", "tavlon.xlsx"},
+       {"Tavlon.csv", "tavlon.csv.xls", "tavlon-old.slk", "tavlon.xlsm", "TAVLON.XLSX"},
        {"in"},
-       {"in/Tavlon.csv", "in/tavlon-old.slk", "in/tavlon.csv.xls", "in/tavlon.xlsx"},
+       {"in/TAVLON.XLSX", "in/Tavlon.csv", "in/tavlon-old.slk", "in/tavlon.csv.xls",
+        "in/tavlon.xlsm"},
        {}},
       {"an output named as a file is merged",
        {"a.ods", "tavlon.csv"},
@@ -182,7 +183,15 @@ TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
       {"out.txt", std::nullopt, -1},
       {"out", std::nullopt, -1},
       {"out.", std::nullopt, -1},
-      {"out.xlsx", std::nullopt, -1},
+      {"out.xlsx", std::nullopt, 3},
+      {"out.XLSX", 3, 3},
+      {"out.ods", std::nullopt, 4},
+      {"out.Ods", 4, 4},
+      {"out.xlsx", 2, -1},
+      {"out.xls", 3, -1},
+      {"out.ods", 3, -1},
+      {"out.xlsx", 4, -1},
+      {"out.xlsm", std::nullopt, -1},
   };
   for (const Case& c : kCases) {
     MergeRequest request = Request({In("a.xls")});
@@ -207,7 +216,8 @@ TEST_F(RunPlanTest, AnOutputOfNoFormatIsAnsweredWithTheExtensionsTaken) {
     request.output = In(output);
     const PlanError error = ErrorOrFail(request);
     EXPECT_EQ(error.status, ExitStatus::kUsage) << output;
-    EXPECT_EQ(error.message, "--output must end in .slk, .csv or .xls: \"" + In(output) + "\"")
+    EXPECT_EQ(error.message,
+              "--output must end in .slk, .csv, .xls, .xlsx or .ods: \"" + In(output) + "\"")
         << output;
   }
 }
@@ -227,9 +237,12 @@ TEST_F(RunPlanTest, AnExistingDefaultOutputNeedsForceButANamedOneIsReplaced) {
   named.output = In("tavlon.slk");
   EXPECT_EQ(PlanOrFail(named).outputPath, In("tavlon.slk"));
 
-  MergeRequest otherFormat = Request({In("a.xls")});
-  otherFormat.formatIndex = 2;
-  EXPECT_EQ(PlanOrFail(otherFormat).outputPath, In("tavlon.xls"));
+  // Each format's own default name: the existing tavlon.slk is no other format's output.
+  for (auto [format, name] : {std::pair{2, "tavlon.xls"}, {3, "tavlon.xlsx"}, {4, "tavlon.ods"}}) {
+    MergeRequest otherFormat = Request({In("a.xls")});
+    otherFormat.formatIndex = format;
+    EXPECT_EQ(PlanOrFail(otherFormat).outputPath, In(name));
+  }
 }
 
 TEST_F(RunPlanTest, RefusesPlansThatCannotEndWell) {

@@ -328,7 +328,11 @@ TEST_P(Contract, ANewWorkbookHasOneSheetAndCountsAsSaved) {
 // is written to again, in each format, whoever writes the file.
 TEST_P(Contract, SaveAsGivesTheWorkbookTheFilesName) {
   testsupport::TempFolder folder;
-  for (auto [name, format] : {std::pair{"結果.csv", 6}, {"結果.slk", 2}, {"結果.xls", -4143}}) {
+  for (auto [name, format] : {std::pair{"結果.csv", 6},
+                              {"結果.slk", 2},
+                              {"結果.xls", -4143},
+                              {"結果.xlsx", 51},
+                              {"結果.ods", 60}}) {
     SCOPED_TRACE(name);
     Variant book = NewBook();
     Variant sheet = book.Get("Worksheets", {1});
@@ -399,8 +403,8 @@ TEST_P(Contract, OpenAndSaveAsRefuseWithTheSameCodes) {
       {"SaveAs in a format it does not know",
        [](auto& app, auto& f) {
          Variant book = app.Get("WorkBooks").Get("Add");
-         std::string path = f + "/out.xlsx";
-         std::int32_t format = 51;
+         std::string path = f + "/out.xlsb";
+         std::int32_t format = 50;
          try {
            book.Call("SaveAs", {ByRef(path), ByRef(format)});
          } catch (...) {

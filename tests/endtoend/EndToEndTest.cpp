@@ -311,7 +311,7 @@ TEST_P(MergeRun, KeepsTheBooleanAndErrorConstantsOfAnXls) {
               "empty:|empty:|empty:\n");
     return;
   }
-  // SYLK is read back by the office, which reads it as written.
+  // SYLK, .xlsx and .ods are read back by the office, which reads them as written.
   const std::vector<Variant> expected = {
       true,
       false,
@@ -336,7 +336,8 @@ TEST_P(MergeRun, KeepsTheBooleanAndErrorConstantsOfAnXls) {
 
 INSTANTIATE_TEST_SUITE_P(OutputFormats, MergeRun,
                          ::testing::Values(FormatCase{"slk", 0}, FormatCase{"csv", 1},
-                                           FormatCase{"xls", 2}),
+                                           FormatCase{"xls", 2}, FormatCase{"xlsx", 3},
+                                           FormatCase{"ods", 4}),
                          [](const ::testing::TestParamInfo<FormatCase>& param) {
                            return std::string(param.param.extension);
                          });

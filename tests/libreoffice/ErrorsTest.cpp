@@ -103,13 +103,13 @@ TEST(LibreOfficeErrors, SaveAsRefusesWhatItCannotWriteWhole) {
   };
   const Case kCases[] = {
       {"too many rows for xls", 65'537, 1, (folder.Path() / "rows.xls").string(), -4143,
-       "65,536 rows"},
+       "65,536 rows (an .xlsx workbook has no such limit)"},
       {"too many columns for xls", 1, 257, (folder.Path() / "columns.xls").string(), -4143,
-       "256 columns"},
+       "256 columns (an .xlsx workbook has no such limit)"},
       {"missing folder", 1, 1, (folder.Path() / "gone/out.csv").string(), 6, "does not exist"},
       {"target is a folder", 1, 1, folder.Path().string(), 6, "is a folder"},
       {"folder that cannot be written", 1, 1, "/proc/tavlon.slk", 2, "/proc/tavlon.slk"},
-      {"unknown format", 1, 1, (folder.Path() / "out.xlsx").string(), 51, "51"},
+      {"unknown format", 1, 1, (folder.Path() / "out.xlsb").string(), 50, "50"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -122,6 +122,17 @@ TEST(LibreOfficeErrors, SaveAsRefusesWhatItCannotWriteWhole) {
     }
     book.Put("Saved", true);
     book.Call("Close");
+  }
+  // What the Excel 97 format cannot hold, the newer workbook formats keep.
+  for (auto [name, code] : {std::pair{"big.xlsx", 51}, {"big.ods", 60}}) {
+    SCOPED_TRACE(name);
+    Variant big = BookWithCell(65'537, 257);
+    Variant path((folder.Path() / name).string());
+    std::int32_t format = code;
+    EXPECT_NO_THROW(big.Call("SaveAs", {ByRef(path), ByRef(format)}));
+    EXPECT_TRUE(fs::is_regular_file(folder.Path() / name));
+    big.Put("Saved", true);
+    big.Call("Close");
   }
   // The limits themselves still fit.
   Variant book = BookWithCell(65'536, 256);

@@ -122,7 +122,9 @@ const ChosenNameCase kChosenNames[] = {
     {"out", 0, std::nullopt},
     {"out.", 0, std::nullopt},
     {"dir.xls/out", 2, std::nullopt},
-    {"out.xlsx", 2, std::nullopt},
+    {"out.xlsx", 2, 51},
+    {"out.ODS", 0, 60},
+    {"out.xlsm", 1, std::nullopt},
     {"a.xls", 0, -4143},  // an existing file: replaced without a further test
 };
 
@@ -160,10 +162,14 @@ TEST(FinishOutput, ANameOfNoFormatSaysWhichExtensionsAreTaken) {
   };
   static const Case kCases[] = {
       {"/d/結果.txt",
-       "「結果.txt」には保存できません。拡張子を .slk、.csv、.xls のいずれかにしてください"},
-      {"/d/out", "「out」には保存できません。拡張子を .slk、.csv、.xls のいずれかにしてください"},
-      {"/d/out.xlsx",
-       "「out.xlsx」には保存できません。拡張子を .slk、.csv、.xls のいずれかにしてください"},
+       "「結果.txt」には保存できません。拡張子を .slk、.csv、.xls、.xlsx、.ods "
+       "のいずれかにしてください"},
+      {"/d/out",
+       "「out」には保存できません。拡張子を .slk、.csv、.xls、.xlsx、.ods "
+       "のいずれかにしてください"},
+      {"/d/out.xlsm",
+       "「out.xlsm」には保存できません。拡張子を .slk、.csv、.xls、.xlsx、.ods "
+       "のいずれかにしてください"},
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(UnsavableNameMessage(c.path), c.message) << c.path;

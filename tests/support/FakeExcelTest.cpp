@@ -148,7 +148,7 @@ TEST(FakeExcel, RefusesWhatARealApplicationRefuses) {
        hresult::kException},
       {"unknown save format",
        [&] {
-         src.Call("SaveAs", {"/d/x", 51});
+         src.Call("SaveAs", {"/d/x", 50});
        },
        hresult::kException},
   };

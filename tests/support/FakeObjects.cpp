@@ -325,7 +325,7 @@ class WorkbookObject : public BookPart {
     // SaveAs(path, format)
     const std::string path = args[0].Value().ToText();
     const std::int32_t format = IntegerArg(args, 1);
-    if (format != 2 && format != 6 && format != -4143) {
+    if (format != 2 && format != 6 && format != -4143 && format != 51 && format != 60) {
       Fail(hresult::kException, "File format " + std::to_string(format) + " is not served here");
     }
     Core()->saves.push_back({path, format, book});

@@ -69,6 +69,8 @@ class RunControlsTest : public QObject {
   void saveDialogAsksWhenTheOutputExists();
   void nameConfirmedInTheSaveDialogIsWritten();
   void nameOfNoFormatBringsTheSaveDialogBack();
+  void workbookNameWithoutARadioItemIsWrittenInItsFormat_data();
+  void workbookNameWithoutARadioItemIsWrittenInItsFormat();
   void officeEndingWhileAWorkbookIsReadIsReportedWithIt();
 };
 
@@ -393,14 +395,53 @@ void RunControlsTest::nameOfNoFormatBringsTheSaveDialogBack() {
 
   QCOMPARE(offered.size(), 2);
   QCOMPARE(offered.at(1), typo);
-  QCOMPARE(boxes.Texts(),
-           QStringList{QStringLiteral("「merged.txt」には保存できません。拡張子を .slk、.csv、.xls "
-                                      "のいずれかにしてください")});
+  QCOMPARE(boxes.Texts(), QStringList{QStringLiteral(
+                              "「merged.txt」には保存できません。拡張子を .slk、.csv、.xls、"
+                              ".xlsx、.ods のいずれかにしてください")});
   QCOMPARE(boxes.Boxes().constFirst().icon, QMessageBox::NoIcon);
   QCOMPARE(office.excel.Saves().size(), std::size_t(1));
   QCOMPARE(office.excel.Saves().front().path, folder.Path().string() + "/merged.slk");
   QCOMPARE(SavedRows(office), (std::vector<std::string>{"a.xls|シート1|1|x", "a.xls|シート1|2|x"}));
   QCOMPARE(w.endRequests, 1);
+}
+
+void RunControlsTest::workbookNameWithoutARadioItemIsWrittenInItsFormat_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("format");
+  QTest::newRow("xlsx") << QStringLiteral("merged.xlsx") << 51;
+  QTest::newRow("ods in capitals") << QStringLiteral("merged.ODS") << 60;
+}
+
+// The radio group offers SYLK, CSV and XLS only, but a workbook name typed in the save
+// dialog is taken at once and saved in its own format, the radio item notwithstanding.
+void RunControlsTest::workbookNameWithoutARadioItemIsWrittenInItsFormat() {
+  QFETCH(QString, typed);
+  QFETCH(int, format);
+  FakeOffice office;
+  testsupport::TempFolder folder;
+  folder.MakeFile("tavlon.xls");
+  AddBook(office, "a.xls", 1, 1, folder.Path().string());
+  ModalBoxWatcher boxes;
+  Window w({folder.Path().string() + "/a.xls"});
+  w.form->findChildren<QRadioButton*>().at(2)->setChecked(true);
+  int shown = 0;
+  boxes.OnOtherModal = [&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    QVERIFY(dialog != nullptr);
+    ++shown;
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    QVERIFY(files != nullptr);
+    QTRY_VERIFY(files->index(QString::fromStdString(folder.Path().string())).isValid());
+    TypeNameAndConfirm(dialog, typed);
+  };
+  ClickStart(w);
+
+  QCOMPARE(shown, 1);
+  QVERIFY(boxes.Boxes().isEmpty());
+  QCOMPARE(office.excel.Saves().size(), std::size_t(1));
+  QCOMPARE(office.excel.Saves().front().path, folder.Path().string() + "/" + typed.toStdString());
+  QCOMPARE(office.excel.Saves().front().format, format);
+  QCOMPARE(SavedRows(office), std::vector<std::string>{"a.xls|シート1|1|x"});
 }
 
 // The office ends while the second workbook is read: the error box names that workbook and
