@@ -50,7 +50,7 @@ book("t2.xlsx", [("Data", [["Q2"], ["b", "a"], [3, 4]])])
   }
 
   // The output's cells as a CSV output of this command shows them, each row without its
-  // trailing empty cells. A SYLK or XLS output is read back through the command itself
+  // trailing empty cells. A SYLK or .xlsx output is read back through the command itself
   // (its rows then lead with the output's own workbook and sheet names, which are cut).
   Table ReadBack(const fs::path& output) {
     std::string csv;
@@ -107,7 +107,7 @@ const MatchCase kMatchCases[] = {
 
 TEST_F(HeaderMatchTest, EveryValueLandsUnderItsOwnHeaderInEveryOutputFormat) {
   for (const MatchCase& c : kMatchCases) {
-    for (const char* format : {"csv", "slk"}) {
+    for (const char* format : {"csv", "slk", "xlsx"}) {
       SCOPED_TRACE(std::string(c.name) + ", " + format);
       const fs::path output = temp_.Path() / (std::string("out.") + format);
       std::vector<std::string> arguments = {"--match-headers", "--output", output.string()};
