@@ -10,6 +10,10 @@
 
 namespace tavlon::spreadsheet {
 
+// About how many cells one bulk write carries at most: larger transfers cost the office more
+// memory than they save in calls.
+inline constexpr std::int64_t kCellsPerBulkWrite = 65'536;
+
 // Where a cached sheet's cells come from and go to, in few large transfers. Rows and
 // columns are 0-based. Failures pass through as the source's own exceptions.
 class BulkCells {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::int32_t kUnknownFormat = -1;
 // One bulk write carries at most this many cells, which bounds the memory of the call.
-constexpr std::int64_t kCellsPerWrite = 65'536;
 
 struct Cell {
   CellContent content;
@@ -215,7 +214,7 @@ void CachedSheet::FlushFormats() {
 }
 
 void CachedSheet::FlushContents() {
-  CellRectangles gathered(kCellsPerWrite);
+  CellRectangles gathered(kCellsPerBulkWrite);
   for (std::int32_t r : dirtyRows_) {
     const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)].cells;
     std::int32_t count = static_cast<std::int32_t>(cells.size());

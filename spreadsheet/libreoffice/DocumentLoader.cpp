@@ -8,6 +8,7 @@
 #include <com/sun/star/document/BrokenPackageRequest.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
+#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/io/IOException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -80,6 +81,19 @@ class RefusingHandler : public cppu::WeakImplHelper1<css::task::XInteractionHand
 };
 
 }  // namespace
+
+void WithActionsLocked(const Reference<css::lang::XComponent>& document,
+                       const std::function<void()>& writes) {
+  Reference<css::document::XActionLockable> lockable(document, UNO_QUERY_THROW);
+  lockable->addActionLock();
+  try {
+    writes();
+  } catch (...) {
+    lockable->removeActionLock();
+    throw;
+  }
+  lockable->removeActionLock();
+}
 
 void CloseDocument(const Reference<css::lang::XComponent>& document) {
   try {

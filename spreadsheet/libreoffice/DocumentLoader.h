@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include <com/sun/star/lang/XComponent.hpp>
 
@@ -11,6 +12,12 @@ class Session;
 // Closes `document` without saving, whatever it holds; a refusal of the office to close it
 // disposes of it instead. Failures of the office are not reported.
 void CloseDocument(const css::uno::Reference<css::lang::XComponent>& document);
+
+// Runs `writes` with the document's actions locked: the office then fits the row heights to
+// the new texts and formats once at the end instead of after every bulk write. The lock is
+// taken off whether `writes` returns or throws.
+void WithActionsLocked(const css::uno::Reference<css::lang::XComponent>& document,
+                       const std::function<void()>& writes);
 
 // A new, empty spreadsheet document with one sheet, hidden.
 // REQUIRES: session.Require() has succeeded.

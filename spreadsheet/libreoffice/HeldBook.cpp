@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -31,15 +30,13 @@ using spreadsheet::CellArea;
 using spreadsheet::CellContent;
 
 constexpr const char* kSheetName = "Sheet1";
-// One bulk write carries at most about this many cells.
-constexpr std::int64_t kCellsPerWrite = 65'536;
 
 // Sends the contents of `area` in bands of rows, each a bounded number of cells.
 void SendContents(spreadsheet::SheetStore& cells, const CellArea& area,
                   spreadsheet::BulkCells& office) {
   const std::int64_t width = area.lastColumn - area.firstColumn + 1;
   const std::int32_t bandRows =
-      static_cast<std::int32_t>(std::max<std::int64_t>(1, kCellsPerWrite / width));
+      static_cast<std::int32_t>(std::max<std::int64_t>(1, spreadsheet::kCellsPerBulkWrite / width));
   CellContent current;
   for (std::int32_t first = area.firstRow; first <= area.lastRow; first += bandRows) {
     const CellArea band{first, area.firstColumn, std::min(area.lastRow, first + bandRows - 1),
@@ -150,19 +147,12 @@ void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t format
         true);
     spreadsheet::SheetStore& cells = sheet_->Cells();
     if (std::optional<CellArea> area = cells.ContentArea()) {
-      // Locked, the office fits the row heights to the new cells once at the end.
-      Reference<css::document::XActionLockable> lockable(document, UNO_QUERY_THROW);
-      lockable->addActionLock();
-      try {
+      WithActionsLocked(document, [&] {
         // Contents first: the formats sent after them replace those the office chose.
         SendContents(cells, *area, *office);
         SendFormats(cells, CellArea{0, 0, area->lastRow, area->lastColumn}, formats_, officeFormats,
                     *office);
-      } catch (...) {
-        lockable->removeActionLock();
-        throw;
-      }
-      lockable->removeActionLock();
+      });
     }
     SaveDocument(document, path, formatCode);
   } catch (...) {

@@ -4,7 +4,6 @@
 
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
-#include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
@@ -17,6 +16,7 @@
 #include "spreadsheet/libreoffice/CellContent.h"
 #include "spreadsheet/libreoffice/CsvSheetSaver.h"
 #include "spreadsheet/libreoffice/DirectSheet.h"
+#include "spreadsheet/libreoffice/DocumentLoader.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
 #include "spreadsheet/libreoffice/EnglishFormatCodes.h"
 #include "spreadsheet/libreoffice/OfficeBulkCells.h"
@@ -124,19 +124,11 @@ std::unique_ptr<spreadsheet::SheetStore> OfficeBook::MakeStore(
 
 void OfficeBook::Flush() {
   RequireOpen();
-  // Locked, the office fits the row heights to the new texts and formats once at the end
-  // instead of after every bulk write.
-  Reference<css::document::XActionLockable> lockable(document_, UNO_QUERY_THROW);
-  lockable->addActionLock();
-  try {
+  WithActionsLocked(document_, [this] {
     for (std::unique_ptr<OfficeSheet>& sheet : sheets_) {
       if (sheet) sheet->Cells().Flush();
     }
-  } catch (...) {
-    lockable->removeActionLock();
-    throw;
-  }
-  lockable->removeActionLock();
+  });
 }
 
 std::uint64_t OfficeBook::WriteCount() const {
