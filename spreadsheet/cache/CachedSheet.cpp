@@ -1,28 +1,27 @@
 #include "spreadsheet/cache/CachedSheet.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "spreadsheet/cache/CellRectangles.h"
+#include "spreadsheet/cache/PackedRow.h"
 
 namespace tavlon::spreadsheet {
 namespace {
 
-constexpr std::int32_t kUnknownFormat = -1;
-// One bulk write carries at most this many cells, which bounds the memory of the call.
-
-struct Cell {
-  CellContent content;
-  std::int32_t format = kUnknownFormat;
-  bool contentDirty = false;
-  bool formatDirty = false;
-};
+// How many rows with cells are kept open at once; the others are packed (see PackedRow.h).
+// A merge works along a sheet row by row, so a row once left is seldom opened again.
+constexpr std::size_t kOpenRows = 64;
 
 struct Row {
-  std::vector<Cell> cells;
+  std::vector<CachedCell> cells;  // while open
+  std::vector<std::byte> packed;  // while packed
+  bool isPacked = false;
   bool dirty = false;
+  bool queued = false;  // in the queue of open rows
 };
 
 bool Holds(const CellArea& area, std::int32_t row, std::int32_t column) {
@@ -33,12 +32,15 @@ bool Holds(const CellArea& area, std::int32_t row, std::int32_t column) {
 // The local copy of a sheet. Read on first use: the cells with content, and the formats as
 // the source groups them into rectangles; a cell in no group is asked for once and kept.
 // Only the rows up to the last one with content, and in each only the cells up to its last
-// one with content, are held, so that a stray cell far down costs no more than itself.
-// Writes change the copy and are sent by Flush, grouped into rectangles.
+// one with content, are held, so that a stray cell far down costs no more than itself; all
+// but the last few rows used are packed, so that a large sheet takes a few bytes a cell.
+// Writes change the copy and, when `sendsWrites`, are sent by Flush, grouped into
+// rectangles (a written row stays open until then).
 class CachedSheet : public SheetStore {
  public:
-  CachedSheet(std::unique_ptr<BulkCells> source, std::optional<CellArea> contentArea)
-      : source_(std::move(source)), area_(contentArea) {}
+  CachedSheet(std::unique_ptr<BulkCells> source, std::optional<CellArea> contentArea,
+              bool sendsWrites)
+      : source_(std::move(source)), area_(contentArea), sendsWrites_(sendsWrites) {}
 
   std::optional<CellArea> ContentArea() override {
     Load();
@@ -48,13 +50,14 @@ class CachedSheet : public SheetStore {
 
   CellContent Content(std::int32_t row, std::int32_t column) override {
     Load();
-    const Cell* cell = Find(row, column);
+    const CachedCell* cell = Find(row, column);
     return cell != nullptr ? cell->content : CellContent();
   }
 
   std::int32_t FormatKey(std::int32_t row, std::int32_t column) override {
     Load();
-    if (const Cell* cell = Find(row, column); cell != nullptr && cell->format != kUnknownFormat) {
+    if (const CachedCell* cell = Find(row, column);
+        cell != nullptr && cell->format != kUnknownFormat) {
       return cell->format;
     }
     if (std::optional<std::int32_t> key = GroupFormat(row, column)) return *key;
@@ -69,14 +72,14 @@ class CachedSheet : public SheetStore {
     if (source_->FormatMayChange(content)) {
       // The cell's format is sent again after the content, so that it stays as it was.
       std::int32_t key = FormatKey(row, column);
-      Cell& formatted = At(row, column);
+      CachedCell& formatted = At(row, column);
       formatted.format = key;
-      formatted.formatDirty = true;
+      formatted.formatDirty = sendsWrites_;
     }
-    Cell& cell = At(row, column);
+    CachedCell& cell = At(row, column);
     bool wasEmpty = cell.content.IsEmpty();
     cell.content = content;
-    cell.contentDirty = true;
+    cell.contentDirty = sendsWrites_;
     MarkDirty(row);
     if (!content.IsEmpty()) {
       ExtendArea(area_, row, column);
@@ -88,9 +91,9 @@ class CachedSheet : public SheetStore {
   void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
     Load();
     ++writes_;
-    Cell& cell = At(row, column);
+    CachedCell& cell = At(row, column);
     cell.format = key;
-    cell.formatDirty = true;
+    cell.formatDirty = sendsWrites_;
     MarkDirty(row);
   }
 
@@ -106,9 +109,11 @@ class CachedSheet : public SheetStore {
     for (std::int32_t row : dirtyRows_) {
       Row& entry = rows_[static_cast<std::size_t>(row)];
       entry.dirty = false;
-      for (Cell& cell : entry.cells) cell.contentDirty = cell.formatDirty = false;
+      for (CachedCell& cell : entry.cells) cell.contentDirty = cell.formatDirty = false;
+      Enqueue(row);  // it may be packed now
     }
     dirtyRows_.clear();
+    PackColdRows();
   }
 
  private:
@@ -118,23 +123,60 @@ class CachedSheet : public SheetStore {
   void FlushFormats();
   void RecomputeArea();
 
-  const Cell* Find(std::int32_t row, std::int32_t column) const {
+  const CachedCell* Find(std::int32_t row, std::int32_t column) {
     if (static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
-    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)].cells;
+    const std::vector<CachedCell>& cells = Open(row).cells;
     if (static_cast<std::size_t>(column) >= cells.size()) return nullptr;
     return &cells[static_cast<std::size_t>(column)];
   }
 
-  Cell& At(std::int32_t row, std::int32_t column) {
+  CachedCell& At(std::int32_t row, std::int32_t column) {
     if (static_cast<std::size_t>(row) >= rows_.size())
       rows_.resize(static_cast<std::size_t>(row) + 1);
-    std::vector<Cell>& cells = rows_[static_cast<std::size_t>(row)].cells;
-    if (static_cast<std::size_t>(column) >= cells.size())
+    std::vector<CachedCell>& cells = Open(row).cells;
+    if (static_cast<std::size_t>(column) >= cells.size()) {
       cells.resize(static_cast<std::size_t>(column) + 1);
+      Enqueue(row);
+    }
     return cells[static_cast<std::size_t>(column)];
   }
 
+  // The row, unpacked if it was packed. Opening a row may pack others, never this one.
+  Row& Open(std::int32_t row) {
+    Row& entry = rows_[static_cast<std::size_t>(row)];
+    if (entry.isPacked) {
+      entry.cells = UnpackRow(entry.packed);
+      std::vector<std::byte>().swap(entry.packed);
+      entry.isPacked = false;
+      Enqueue(row);
+    }
+    return entry;
+  }
+
+  void Enqueue(std::int32_t row) {
+    Row& entry = rows_[static_cast<std::size_t>(row)];
+    if (entry.queued || entry.cells.empty()) return;
+    entry.queued = true;
+    openRows_.push_back(row);
+    PackColdRows();
+  }
+
+  // Packs the rows opened longest ago, beyond the last kOpenRows. A row with writes not yet
+  // sent leaves the queue unpacked; Flush queues it again.
+  void PackColdRows() {
+    while (openRows_.size() > kOpenRows) {
+      Row& entry = rows_[static_cast<std::size_t>(openRows_.front())];
+      openRows_.pop_front();
+      entry.queued = false;
+      if (entry.dirty || entry.isPacked) continue;
+      entry.packed = PackRow(entry.cells);
+      std::vector<CachedCell>().swap(entry.cells);
+      entry.isPacked = true;
+    }
+  }
+
   void MarkDirty(std::int32_t row) {
+    if (!sendsWrites_) return;
     Row& entry = rows_[static_cast<std::size_t>(row)];
     if (!entry.dirty) {
       entry.dirty = true;
@@ -149,6 +191,8 @@ class CachedSheet : public SheetStore {
   std::uint64_t writes_ = 0;
   std::optional<CellArea> area_;
   bool areaStale_ = false;
+  bool sendsWrites_;
+  std::deque<std::int32_t> openRows_;  // rows with cells, unpacked, oldest first
   // The formats of the sheet's cells as the source groups them, and for each column the
   // group that answered last: a sheet is read column by column along its rows, so the next
   // cell of a column mostly lies in the same group.
@@ -190,10 +234,10 @@ std::optional<std::int32_t> CachedSheet::GroupFormat(std::int32_t row, std::int3
 void CachedSheet::FlushFormats() {
   std::map<std::int32_t, CellRectangles> byKey;
   for (std::int32_t r : dirtyRows_) {
-    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)].cells;
+    const std::vector<CachedCell>& cells = rows_[static_cast<std::size_t>(r)].cells;
     std::int32_t count = static_cast<std::int32_t>(cells.size());
     for (std::int32_t c = 0; c < count;) {
-      const Cell& first = cells[static_cast<std::size_t>(c)];
+      const CachedCell& first = cells[static_cast<std::size_t>(c)];
       if (!first.formatDirty) {
         ++c;
         continue;
@@ -216,7 +260,7 @@ void CachedSheet::FlushFormats() {
 void CachedSheet::FlushContents() {
   CellRectangles gathered(kCellsPerBulkWrite);
   for (std::int32_t r : dirtyRows_) {
-    const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)].cells;
+    const std::vector<CachedCell>& cells = rows_[static_cast<std::size_t>(r)].cells;
     std::int32_t count = static_cast<std::int32_t>(cells.size());
     for (std::int32_t c = 0; c < count;) {
       if (!cells[static_cast<std::size_t>(c)].contentDirty) {
@@ -243,7 +287,11 @@ void CachedSheet::RecomputeArea() {
   area_.reset();
   areaStale_ = false;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
-    const std::vector<Cell>& cells = rows_[r].cells;
+    const Row& entry = rows_[r];
+    // A packed row is read without being opened, which would pack the others in turn.
+    const std::vector<CachedCell> unpacked =
+        entry.isPacked ? UnpackRow(entry.packed) : std::vector<CachedCell>();
+    const std::vector<CachedCell>& cells = entry.isPacked ? unpacked : entry.cells;
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (!cells[c].content.IsEmpty()) {
         ExtendArea(area_, static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
@@ -269,12 +317,12 @@ class NoCells : public BulkCells {
 }  // namespace
 
 std::unique_ptr<SheetStore> MakeHeldSheet() {
-  return std::make_unique<CachedSheet>(std::make_unique<NoCells>(), std::nullopt);
+  return std::make_unique<CachedSheet>(std::make_unique<NoCells>(), std::nullopt, false);
 }
 
 std::unique_ptr<SheetStore> MakeCachedSheet(std::unique_ptr<BulkCells> source,
                                             std::optional<CellArea> contentArea) {
-  return std::make_unique<CachedSheet>(std::move(source), contentArea);
+  return std::make_unique<CachedSheet>(std::move(source), contentArea, true);
 }
 
 }  // namespace tavlon::spreadsheet

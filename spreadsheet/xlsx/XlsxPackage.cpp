@@ -36,7 +36,7 @@ XlsxPackage::XlsxPackage(const std::filesystem::path& path)
 
 XlsxPackage::~XlsxPackage() = default;
 
-std::optional<std::string> XlsxPackage::Part(std::string_view name) const {
+std::optional<std::vector<unsigned char>> XlsxPackage::Part(std::string_view name) const {
   std::vector<unsigned char> buffer;
   try {
     if (!archive_->read_file_entry(name, buffer)) return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<std::string> XlsxPackage::Part(std::string_view name) const {
     if (message.find("not found") != std::string::npos) return std::nullopt;
     throw OfficeNeeded("the part " + std::string(name) + " cannot be read (" + message + ")");
   }
-  return std::string(buffer.begin(), buffer.end());
+  return buffer;
 }
 
 std::string ResolveTarget(std::string_view source, std::string_view target) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orcus {
 class zip_archive;
@@ -24,7 +25,9 @@ class XlsxPackage {
   XlsxPackage& operator=(const XlsxPackage&) = delete;
 
   // The bytes of the part `name` (no leading "/"), or nullopt when the package has none.
-  std::optional<std::string> Part(std::string_view name) const;
+  // A sheet's part can be far larger than the file: the bytes are handed over as inflated,
+  // never copied.
+  std::optional<std::vector<unsigned char>> Part(std::string_view name) const;
 
  private:
   std::string bytes_;

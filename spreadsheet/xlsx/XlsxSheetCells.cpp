@@ -128,6 +128,8 @@ class SheetReader : public XmlElementHandler {
   }
 
   void StartRow(const std::vector<XmlAttribute>& attributes) {
+    // The row before is whole: its slack would be a third of a large sheet's memory.
+    if (!cells.rows.empty()) cells.rows.back().cells.shrink_to_fit();
     std::int32_t row = cells.rows.empty() ? 0 : cells.rows.back().row + 1;
     if (const std::string* number = FindAttribute(attributes, "r")) {
       std::optional<std::int32_t> parsed = ParseInteger(*number);
@@ -171,62 +173,75 @@ class SheetReader : public XmlElementHandler {
     inCell_ = false;
     SheetRow& row = cells.rows.back();
     nextColumn_ = cell_.column + 1;
-    const std::string where = CellName(row.row, cell_.column);
     // A writer that does not calculate leaves the result out, or empty (but for a text).
     if (hasFormula_ && (!hasValue_ || (text_.empty() && type_ != "str"))) {
-      Refuse("the formula in " + where + " has no cached result");
+      Refuse("the formula in " + Where() + " has no cached result");
     }
-    if (hasValue_) cell_.content = Content(where);
+    if (hasValue_) ReadValue();
     // A formula always counts as content, even when its result is an empty text.
-    if (!cell_.content.IsEmpty() || hasFormula_) {
+    if (cell_.kind != ValueKind::kEmpty || hasFormula_) {
       spreadsheet::ExtendArea(cells.contentArea, row.row, cell_.column);
     }
     row.cells.push_back(std::move(cell_));
   }
 
-  CellContent Content(const std::string& where) {
+  // The cell being read, for messages.
+  std::string Where() const { return CellName(cells.rows.back().row, cell_.column); }
+
+  void SetNumber(double number) {
+    cell_.kind = ValueKind::kNumber;
+    cell_.number = number;
+  }
+
+  // An empty text is no value, but as a formula's result.
+  void SetText(std::string text) {
+    if (text.empty() && !hasFormula_) return;
+    cell_.kind = ValueKind::kText;
+    cell_.index = static_cast<std::int32_t>(cells.texts.size());
+    cells.texts.push_back(std::move(text));
+  }
+
+  void ReadValue() {
     if (type_ == "n") {
-      if (text_.empty()) return {};
+      if (text_.empty()) return;
       std::optional<double> number = ParseNumber(text_);
-      if (!number) Refuse("the number \"" + text_ + "\" in " + where);
-      return *number;
+      if (!number) Refuse("the number \"" + text_ + "\" in " + Where());
+      return SetNumber(*number);
     }
     if (type_ == "s") {
       std::optional<std::int32_t> index = ParseInteger(text_);
       if (!index || *index < 0 ||
           static_cast<std::size_t>(*index) >= context_.sharedStrings.size()) {
-        Refuse("the shared string \"" + text_ + "\" of " + where + " does not exist");
+        Refuse("the shared string \"" + text_ + "\" of " + Where() + " does not exist");
       }
-      return TextContent(context_.sharedStrings[static_cast<std::size_t>(*index)]);
+      // An empty shared string is no value, even as a formula's result.
+      const std::string& shared = context_.sharedStrings[static_cast<std::size_t>(*index)];
+      if (!shared.empty()) SetText(shared);
+      return;
     }
-    if (type_ == "str" || type_ == "inlineStr") {
-      // A formula's empty text result is content; an empty text constant is no cell.
-      if (text_.empty() && !hasFormula_) return {};
-      return CellContent(text_);
-    }
+    if (type_ == "str" || type_ == "inlineStr") return SetText(text_);
     if (type_ == "b") {
-      if (text_ != "0" && text_ != "1") Refuse("the truth value \"" + text_ + "\" in " + where);
+      if (text_ != "0" && text_ != "1") Refuse("the truth value \"" + text_ + "\" in " + Where());
       cell_.boolean = true;
-      return text_ == "1" ? 1.0 : 0.0;
+      return SetNumber(text_ == "1" ? 1.0 : 0.0);
     }
     if (type_ == "e") {
       for (const spreadsheet::CellErrorKind& error : spreadsheet::kCellErrorKinds) {
-        if (error.name == text_) return CellContent(spreadsheet::CellError(error.number));
+        if (error.name == text_) {
+          cell_.kind = ValueKind::kError;
+          cell_.index = spreadsheet::CellError(error.number).scode;
+          return;
+        }
       }
-      Refuse("the error value \"" + text_ + "\" in " + where);
+      Refuse("the error value \"" + text_ + "\" in " + Where());
     }
     if (type_ == "d") {
       std::optional<double> serial = IsoDateSerial(text_);
-      if (!serial) Refuse("the date \"" + text_ + "\" in " + where);
+      if (!serial) Refuse("the date \"" + text_ + "\" in " + Where());
       cell_.isoDate = true;
-      return *serial;
+      return SetNumber(*serial);
     }
-    Refuse("the cell type \"" + type_ + "\" of " + where);
-  }
-
-  static CellContent TextContent(const std::string& text) {
-    if (text.empty()) return {};
-    return CellContent(text);
+    Refuse("the cell type \"" + type_ + "\" of " + Where());
   }
 
   const std::string& part_;
@@ -257,6 +272,20 @@ std::int64_t DaysFrom1899(std::int64_t year, std::int64_t month, std::int64_t da
 }
 
 }  // namespace
+
+CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {
+  switch (cell.kind) {
+    case ValueKind::kEmpty:
+      return CellContent();
+    case ValueKind::kNumber:
+      return CellContent(cell.number);
+    case ValueKind::kText:
+      return CellContent(std::move(cells.texts[static_cast<std::size_t>(cell.index)]));
+    case ValueKind::kError:
+      return CellContent(automation::ErrorCode{cell.index});
+  }
+  return CellContent();
+}
 
 std::optional<double> IsoDateSerial(std::string_view text) {
   auto number = [](std::string_view in, std::size_t at,
@@ -300,7 +329,7 @@ std::optional<double> IsoDateSerial(std::string_view text) {
 
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
                           const CellValueContext& context) {
-  std::optional<std::string> xml = package.Part(part);
+  std::optional<std::vector<unsigned char>> xml = package.Part(part);
   if (!xml) throw OfficeNeeded("the package has no part " + part);
   SheetReader reader(part, context);
   ReadXmlPart(part, *xml, reader);

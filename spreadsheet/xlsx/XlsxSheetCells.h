@@ -11,16 +11,25 @@
 
 namespace tavlon::xlsx {
 
+// What a cell's value is; a large sheet holds millions of cells, so a cell keeps its value
+// in a few bytes rather than as a CellContent.
+enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kError };
+
 // One cell of a worksheet part that has a value or a style of its own.
 struct SheetCell {
   std::int32_t column = 0;  // 0-based
   // The index into the cell styles (cellXfs); none when the cell names no style, which
   // leaves it the style of its row or column, as the office reads it.
   std::optional<std::int32_t> style;
-  bool boolean = false;              // a truth value (its content is 1 or 0)
-  bool isoDate = false;              // a date written as text (t="d"), already of the 1900 system
-  spreadsheet::CellContent content;  // Empty for a cell with a style only
+  bool boolean = false;                // a truth value (its number is 1 or 0)
+  bool isoDate = false;                // a date written as text (t="d"), already of the 1900 system
+  ValueKind kind = ValueKind::kEmpty;  // kEmpty for a cell with a style only
+  union {
+    double number = 0;   // kNumber: the value (a date's serial, a truth value's 1 or 0)
+    std::int32_t index;  // kText: into SheetCells::texts; kError: the error's status code
+  };
 };
+static_assert(sizeof(SheetCell) <= 24);
 
 // A row that has cells, or a style of its own for the cells it does not list.
 struct SheetRow {
@@ -37,7 +46,8 @@ struct ColumnStyle {
 };
 
 struct SheetCells {
-  std::vector<SheetRow> rows;  // by row, ascending
+  std::vector<SheetRow> rows;      // by row, ascending
+  std::vector<std::string> texts;  // the text values of the cells, in the order read
   std::vector<ColumnStyle> columnStyles;
   // The rectangle of the cells with a value or a formula; the part's dimension element is
   // never read, as writers leave it stale.
@@ -55,6 +65,10 @@ struct CellValueContext {
 // Excel's seven, a shared string that does not exist, a cell past the sheet's limits.
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
                           const CellValueContext& context);
+
+// A cell's value as the object model holds it, its text moved out of `cells` (taken once).
+// REQUIRES: `cells` is the cell's sheet.
+spreadsheet::CellContent TakeContent(const SheetCell& cell, SheetCells& cells);
 
 // The serial number of an ISO 8601 date and time ("2024-01-15T10:30:00", the date alone,
 // or the time alone "10:30:00") in the 1900 date system; nullopt when it is none.

@@ -63,14 +63,20 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
       }
       constexpr std::int16_t kDateOrTime =
           spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
-      if (date1904 && !cell.isoDate && cell.content.Kind() == automation::VariantKind::Double &&
+      if (date1904 && !cell.isoDate && cell.kind == ValueKind::kNumber &&
           (formats.Kind(*cell.style) & kDateOrTime)) {
-        cell.content = cell.content.Double() + kDays1904;
+        cell.number += kDays1904;
       }
     }
   }
   return keyed;
 }
+
+// The format key of a listed cell, kept once its content has been handed over.
+struct CellKey {
+  std::int32_t column = 0;
+  std::int32_t key = 0;
+};
 
 // The cells of one sheet as the source of a cached sheet: the contents handed over once,
 // the format of any cell answered from the rows, their styles and the columns'. The file is
@@ -78,19 +84,29 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
 class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
  public:
   XlsxBulkCells(KeyedCells cells, bool& changed)
-      : ReadOnlyCells(changed), cells_(std::move(cells)) {}
+      : ReadOnlyCells(changed), cells_(std::move(cells)), keysOfRow_(cells_.cells.rows.size()) {}
 
+  // Each row's cells are replaced by their format keys as their contents go: the contents
+  // live on in the cached sheet, and the cells would hold 32 bytes each for nothing.
   void ReadContents(
       const CellArea& area,
       const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
-    for (SheetRow& row : cells_.cells.rows) {
-      if (row.row < area.firstRow || row.row > area.lastRow) continue;
+    std::vector<SheetRow>& rows = cells_.cells.rows;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      SheetRow& row = rows[r];
+      const bool rowInArea = row.row >= area.firstRow && row.row <= area.lastRow;
+      std::vector<CellKey>& keys = keysOfRow_[r];
+      keys.reserve(row.cells.size());
       for (SheetCell& cell : row.cells) {
-        if (cell.column < area.firstColumn || cell.column > area.lastColumn) continue;
-        if (!cell.content.IsEmpty()) take(row.row, cell.column, std::move(cell.content));
-        cell.content = CellContent();
+        if (rowInArea && cell.column >= area.firstColumn && cell.column <= area.lastColumn &&
+            cell.kind != ValueKind::kEmpty) {
+          take(row.row, cell.column, TakeContent(cell, cells_.cells));
+        }
+        keys.push_back({cell.column, *cell.style});
       }
+      std::vector<SheetCell>().swap(row.cells);
     }
+    std::vector<std::string>().swap(cells_.cells.texts);
   }
 
   void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
@@ -99,8 +115,13 @@ class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
     const std::vector<SheetRow>& rows = cells_.cells.rows;
     auto listed = std::ranges::lower_bound(rows, row, {}, &SheetRow::row);
     if (listed != rows.end() && listed->row == row) {
+      // Before ReadContents the row's cells hold the keys, after it keysOfRow_.
       auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
       if (cell != listed->cells.end() && cell->column == column) return *cell->style;
+      const std::vector<CellKey>& keys =
+          keysOfRow_[static_cast<std::size_t>(listed - rows.begin())];
+      auto kept = std::ranges::lower_bound(keys, column, {}, &CellKey::column);
+      if (kept != keys.end() && kept->column == column) return kept->key;
       return cells_.InheritedKey(&*listed, column);
     }
     return cells_.InheritedKey(nullptr, column);
@@ -108,6 +129,7 @@ class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
 
  private:
   KeyedCells cells_;
+  std::vector<std::vector<CellKey>> keysOfRow_;  // by index into cells_.cells.rows
 };
 
 // The workbook of an .xlsx file: its worksheets, and the formats of their cells.

@@ -44,6 +44,11 @@ class XmlElementHandler {
 // Reads the XML of the part `partName` through `handler`. Throws OfficeNeeded naming the
 // part when the XML is malformed.
 void ReadXmlPart(std::string_view partName, std::string_view xml, XmlElementHandler& handler);
+inline void ReadXmlPart(std::string_view partName, const std::vector<unsigned char>& xml,
+                        XmlElementHandler& handler) {
+  ReadXmlPart(partName, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()),
+              handler);
+}
 
 // The value of the attribute `name` in no namespace, or nullptr.
 const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes,
