@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
 #include "spreadsheet/cache/CachedSheet.h"
@@ -31,9 +34,11 @@ using spreadsheet::CellContent;
 
 constexpr const char* kSheetName = "Sheet1";
 
-// Sends the contents of `area` in bands of rows, each a bounded number of cells.
-void SendContents(spreadsheet::SheetStore& cells, const CellArea& area,
-                  spreadsheet::BulkCells& office) {
+// Sends the contents of `area` in bands of rows, each a bounded number of cells. Returns the
+// rows that hold a text with a line break, in order.
+std::vector<std::int32_t> SendContents(spreadsheet::SheetStore& cells, const CellArea& area,
+                                       spreadsheet::BulkCells& office) {
+  std::vector<std::int32_t> brokenRows;
   const std::int64_t width = area.lastColumn - area.firstColumn + 1;
   const std::int32_t bandRows =
       static_cast<std::int32_t>(std::max<std::int64_t>(1, spreadsheet::kCellsPerBulkWrite / width));
@@ -43,8 +48,26 @@ void SendContents(spreadsheet::SheetStore& cells, const CellArea& area,
                         area.lastColumn};
     office.WriteContents(band, [&](std::int32_t row, std::int32_t column) -> const CellContent& {
       current = cells.Content(row, column);
+      if (current.Kind() == automation::VariantKind::String &&
+          current.String().find_first_of("\n\r") != std::string::npos &&
+          (brokenRows.empty() || brokenRows.back() != row)) {
+        brokenRows.push_back(row);
+      }
       return current;
     });
+  }
+  return brokenRows;
+}
+
+// Fits the height of each of `rows` to its texts, as the office does for a row when the
+// fitting is on.
+void FitRowHeights(const Reference<css::sheet::XSpreadsheet>& sheet,
+                   const std::vector<std::int32_t>& rows) {
+  Reference<css::container::XIndexAccess> sheetRows(
+      Reference<css::table::XColumnRowRange>(sheet, UNO_QUERY_THROW)->getRows(), UNO_QUERY_THROW);
+  for (std::int32_t row : rows) {
+    Reference<css::beans::XPropertySet>(sheetRows->getByIndex(row), UNO_QUERY_THROW)
+        ->setPropertyValue("OptimalHeight", css::uno::Any(true));
   }
 }
 
@@ -147,12 +170,21 @@ void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t format
         true);
     spreadsheet::SheetStore& cells = sheet_->Cells();
     if (std::optional<CellArea> area = cells.ContentArea()) {
+      // With the fitting of row heights on, the office fits the rows of every text it takes,
+      // at great cost (five times the rest of the filling). Only a line break makes a row
+      // taller than the others: the fitting is left off for the writes and made after them
+      // for the rows that hold one.
+      Reference<css::beans::XPropertySet> settings(document, UNO_QUERY_THROW);
+      settings->setPropertyValue("IsAdjustHeightEnabled", css::uno::Any(false));
+      std::vector<std::int32_t> brokenRows;
       WithActionsLocked(document, [&] {
         // Contents first: the formats sent after them replace those the office chose.
-        SendContents(cells, *area, *office);
+        brokenRows = SendContents(cells, *area, *office);
         SendFormats(cells, CellArea{0, 0, area->lastRow, area->lastColumn}, formats_, officeFormats,
                     *office);
       });
+      settings->setPropertyValue("IsAdjustHeightEnabled", css::uno::Any(true));
+      FitRowHeights(sheet, brokenRows);
     }
     SaveDocument(document, path, formatCode);
   } catch (...) {

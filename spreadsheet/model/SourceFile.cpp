@@ -46,6 +46,9 @@ void CheckSourceFile(const fs::path& path) {
 std::string ReadSourceBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::string bytes;
+  std::error_code sizeError;
+  // Grown in steps, the string would take up to twice the file's size.
+  if (const std::uintmax_t size = fs::file_size(path, sizeError); !sizeError) bytes.reserve(size);
   char buffer[1 << 16];
   while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
     bytes.append(buffer, static_cast<std::size_t>(file.gcount()));

@@ -7,7 +7,6 @@
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
-#include "spreadsheet/model/SourceFile.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
 
 namespace tavlon::xlsx {
@@ -19,15 +18,15 @@ constexpr char kCompoundFileMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 }  // namespace
 
-XlsxPackage::XlsxPackage(const std::filesystem::path& path)
-    : bytes_(spreadsheet::ReadSourceBytes(path)) {
-  if (bytes_.starts_with(std::string_view(kCompoundFileMagic, 8))) {
+XlsxPackage::XlsxPackage(const std::filesystem::path& path) {
+  char start[8] = {};
+  std::ifstream(path, std::ios::binary).read(start, sizeof start);
+  if (std::memcmp(start, kCompoundFileMagic, sizeof start) == 0) {
     throw OfficeNeeded("the file is an OLE2 compound file (an encrypted workbook)");
   }
-  stream_ = std::make_unique<orcus::zip_archive_stream_blob>(
-      reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size());
-  archive_ = std::make_unique<orcus::zip_archive>(stream_.get());
   try {
+    stream_ = std::make_unique<orcus::zip_archive_stream_fd>(path.c_str());
+    archive_ = std::make_unique<orcus::zip_archive>(stream_.get());
     archive_->load();
   } catch (const orcus::zip_error& error) {
     throw OfficeNeeded(std::string("the file is no zip package (") + error.what() + ")");

@@ -9,14 +9,15 @@
 
 namespace orcus {
 class zip_archive;
-class zip_archive_stream_blob;
+class zip_archive_stream_fd;
 }  // namespace orcus
 
 namespace tavlon::xlsx {
 
-// The zip package of an .xlsx or .xlsm file, read whole into memory, its parts taken out by
-// name. Throws OfficeNeeded when the file is no zip package: an encrypted workbook is an
-// OLE2 compound file under the same name, and a damaged one is the office's to report.
+// The zip package of an .xlsx or .xlsm file, its parts inflated from the file by name as
+// they are asked for (the file's bytes are not held beside a large sheet's). Throws OfficeNeeded
+// when the file is no zip package: an encrypted workbook is an OLE2 compound file under the same
+// name, and a damaged one is the office's to report.
 class XlsxPackage {
  public:
   explicit XlsxPackage(const std::filesystem::path& path);
@@ -30,8 +31,7 @@ class XlsxPackage {
   std::optional<std::vector<unsigned char>> Part(std::string_view name) const;
 
  private:
-  std::string bytes_;
-  std::unique_ptr<orcus::zip_archive_stream_blob> stream_;
+  std::unique_ptr<orcus::zip_archive_stream_fd> stream_;
   std::unique_ptr<orcus::zip_archive> archive_;
 };
 

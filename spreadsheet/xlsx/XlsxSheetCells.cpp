@@ -128,8 +128,13 @@ class SheetReader : public XmlElementHandler {
   }
 
   void StartRow(const std::vector<XmlAttribute>& attributes) {
-    // The row before is whole: its slack would be a third of a large sheet's memory.
-    if (!cells.rows.empty()) cells.rows.back().cells.shrink_to_fit();
+    // Rows are mostly as wide as the row before: room for that many cells is made at once,
+    // and the row before, now whole, gives back what it did not use.
+    std::size_t width = 0;
+    if (!cells.rows.empty()) {
+      cells.rows.back().cells.shrink_to_fit();
+      width = cells.rows.back().cells.size();
+    }
     std::int32_t row = cells.rows.empty() ? 0 : cells.rows.back().row + 1;
     if (const std::string* number = FindAttribute(attributes, "r")) {
       std::optional<std::int32_t> parsed = ParseInteger(*number);
@@ -140,6 +145,7 @@ class SheetReader : public XmlElementHandler {
     if (row >= kSheetRows) Refuse("it has more rows than a sheet");
     SheetRow& added = cells.rows.emplace_back();
     added.row = row;
+    added.cells.reserve(width);
     const std::string* custom = FindAttribute(attributes, "customFormat");
     if (custom && (*custom == "1" || *custom == "true"))
       added.style = Style(attributes).value_or(0);
@@ -150,17 +156,18 @@ class SheetReader : public XmlElementHandler {
     if (cells.rows.empty()) Refuse("a cell lies outside any row");
     SheetRow& row = cells.rows.back();
     cell_ = SheetCell();
-    cell_.column = nextColumn_;
+    std::int32_t column = nextColumn_;
     if (const std::string* reference = FindAttribute(attributes, "r")) {
       auto parsed = ParseReference(*reference);
       if (!parsed || parsed->first != row.row) Refuse("the cell reference \"" + *reference + "\"");
-      cell_.column = parsed->second;
+      column = parsed->second;
     }
-    if (cell_.column >= kSheetColumns) Refuse("a cell lies past the sheet's last column");
-    if (!row.cells.empty() && cell_.column <= row.cells.back().column) {
+    if (column >= kSheetColumns) Refuse("a cell lies past the sheet's last column");
+    if (!row.cells.empty() && column <= row.cells.back().column) {
       Refuse("the cells of row " + std::to_string(row.row + 1) + " are out of order");
     }
-    cell_.style = Style(attributes);
+    cell_.column = static_cast<std::int16_t>(column);
+    cell_.style = Style(attributes).value_or(kNoStyle);
     const std::string* type = FindAttribute(attributes, "t");
     type_ = type ? *type : "n";
     inCell_ = true;
@@ -211,12 +218,14 @@ class SheetReader : public XmlElementHandler {
     if (type_ == "s") {
       std::optional<std::int32_t> index = ParseInteger(text_);
       if (!index || *index < 0 ||
-          static_cast<std::size_t>(*index) >= context_.sharedStrings.size()) {
+          static_cast<std::size_t>(*index) >= context_.sharedStrings->size()) {
         Refuse("the shared string \"" + text_ + "\" of " + Where() + " does not exist");
       }
       // An empty shared string is no value, even as a formula's result.
-      const std::string& shared = context_.sharedStrings[static_cast<std::size_t>(*index)];
-      if (!shared.empty()) SetText(shared);
+      if (!(*context_.sharedStrings)[static_cast<std::size_t>(*index)].empty()) {
+        cell_.kind = ValueKind::kSharedText;
+        cell_.index = *index;
+      }
       return;
     }
     if (type_ == "str" || type_ == "inlineStr") return SetText(text_);
@@ -281,6 +290,8 @@ CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {
       return CellContent(cell.number);
     case ValueKind::kText:
       return CellContent(std::move(cells.texts[static_cast<std::size_t>(cell.index)]));
+    case ValueKind::kSharedText:
+      return CellContent((*cells.sharedStrings)[static_cast<std::size_t>(cell.index)]);
     case ValueKind::kError:
       return CellContent(automation::ErrorCode{cell.index});
   }
@@ -333,6 +344,7 @@ SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
   if (!xml) throw OfficeNeeded("the package has no part " + part);
   SheetReader reader(part, context);
   ReadXmlPart(part, *xml, reader);
+  reader.cells.sharedStrings = context.sharedStrings;
   return std::move(reader.cells);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,23 +14,27 @@ namespace tavlon::xlsx {
 
 // What a cell's value is; a large sheet holds millions of cells, so a cell keeps its value
 // in a few bytes rather than as a CellContent.
-enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kError };
+enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kSharedText, kError };
+
+// The style of a cell that names none, which leaves it the style of its row or column, as
+// the office reads it.
+inline constexpr std::int32_t kNoStyle = -1;
 
 // One cell of a worksheet part that has a value or a style of its own.
 struct SheetCell {
-  std::int32_t column = 0;  // 0-based
-  // The index into the cell styles (cellXfs); none when the cell names no style, which
-  // leaves it the style of its row or column, as the office reads it.
-  std::optional<std::int32_t> style;
-  bool boolean = false;                // a truth value (its number is 1 or 0)
-  bool isoDate = false;                // a date written as text (t="d"), already of the 1900 system
+  std::int32_t style = kNoStyle;       // the index into the cell styles (cellXfs), or kNoStyle
+  std::int16_t column = 0;             // 0-based; a sheet has 16,384 columns
   ValueKind kind = ValueKind::kEmpty;  // kEmpty for a cell with a style only
+  bool boolean : 1 = false;            // a truth value (its number is 1 or 0)
+  bool isoDate : 1 = false;            // a date written as text (t="d"), already of the 1900 system
   union {
-    double number = 0;   // kNumber: the value (a date's serial, a truth value's 1 or 0)
-    std::int32_t index;  // kText: into SheetCells::texts; kError: the error's status code
+    double number = 0;  // kNumber: the value (a date's serial, a truth value's 1 or 0)
+    // kText: into SheetCells::texts; kSharedText: into the shared strings; kError: the
+    // error's status code
+    std::int32_t index;
   };
 };
-static_assert(sizeof(SheetCell) <= 24);
+static_assert(sizeof(SheetCell) == 16);
 
 // A row that has cells, or a style of its own for the cells it does not list.
 struct SheetRow {
@@ -47,7 +52,9 @@ struct ColumnStyle {
 
 struct SheetCells {
   std::vector<SheetRow> rows;      // by row, ascending
-  std::vector<std::string> texts;  // the text values of the cells, in the order read
+  std::vector<std::string> texts;  // the cells' texts that are no shared string, in order
+  // The workbook's shared strings, which most text cells name: each is kept once.
+  std::shared_ptr<const std::vector<std::string>> sharedStrings;
   std::vector<ColumnStyle> columnStyles;
   // The rectangle of the cells with a value or a formula; the part's dimension element is
   // never read, as writers leave it stale.
@@ -56,7 +63,7 @@ struct SheetCells {
 
 // What a cell's value is read with: the shared strings.
 struct CellValueContext {
-  const std::vector<std::string>& sharedStrings;
+  std::shared_ptr<const std::vector<std::string>> sharedStrings;
 };
 
 // The cells of the worksheet part `part`. A formula's value is its cached result, never

@@ -56,15 +56,15 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
       // The office gives a truth value the logical format, whatever its style says.
       if (cell.boolean) {
         cell.style = formats.LogicalKey();
-      } else if (cell.style) {
-        cell.style = formats.KeyOfStyle(*cell.style);
+      } else if (cell.style != kNoStyle) {
+        cell.style = formats.KeyOfStyle(cell.style);
       } else {
         cell.style = keyed.InheritedKey(&row, cell.column);
       }
       constexpr std::int16_t kDateOrTime =
           spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
       if (date1904 && !cell.isoDate && cell.kind == ValueKind::kNumber &&
-          (formats.Kind(*cell.style) & kDateOrTime)) {
+          (formats.Kind(cell.style) & kDateOrTime)) {
         cell.number += kDays1904;
       }
     }
@@ -102,11 +102,12 @@ class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
             cell.kind != ValueKind::kEmpty) {
           take(row.row, cell.column, TakeContent(cell, cells_.cells));
         }
-        keys.push_back({cell.column, *cell.style});
+        keys.push_back({cell.column, cell.style});
       }
       std::vector<SheetCell>().swap(row.cells);
     }
     std::vector<std::string>().swap(cells_.cells.texts);
+    cells_.cells.sharedStrings.reset();
   }
 
   void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
@@ -117,7 +118,7 @@ class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
     if (listed != rows.end() && listed->row == row) {
       // Before ReadContents the row's cells hold the keys, after it keysOfRow_.
       auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
-      if (cell != listed->cells.end() && cell->column == column) return *cell->style;
+      if (cell != listed->cells.end() && cell->column == column) return cell->style;
       const std::vector<CellKey>& keys =
           keysOfRow_[static_cast<std::size_t>(listed - rows.begin())];
       auto kept = std::ranges::lower_bound(keys, column, {}, &CellKey::column);
@@ -158,7 +159,8 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   const XlsxPackage package(path);
   const std::string workbookPart = FindWorkbookPart(package);
   const WorkbookEntries entries = ReadWorkbook(package, workbookPart);
-  const std::vector<std::string> sharedStrings = ReadSharedStrings(package, workbookPart);
+  const auto sharedStrings =
+      std::make_shared<const std::vector<std::string>>(ReadSharedStrings(package, workbookPart));
   auto book =
       std::make_shared<XlsxBook>(path.filename().string(), ReadStyleFormats(package, workbookPart));
   const CellValueContext context{sharedStrings};

@@ -31,6 +31,19 @@ void RunPython(const fs::path& folder, const std::string& script) {
   fs::remove(file);
 }
 
+std::vector<std::string> CommandFixture::ReadWithPython(const std::string& script,
+                                                        const fs::path& workbook) const {
+  const fs::path folder = temp_.Path() / "read";
+  fs::create_directories(folder);
+  std::ofstream(folder / "read.py") << script;
+  const std::string command =
+      "cd '" + folder.string() + "' && /usr/bin/python3 read.py '" + workbook.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<std::string> lines = Lines(ReadFile(folder / "read.txt"));
+  fs::remove_all(folder);
+  return lines;
+}
+
 std::vector<std::vector<std::string>> CsvCells(const std::string& csv) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row(1);

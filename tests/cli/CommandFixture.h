@@ -40,6 +40,11 @@ class CommandFixture : public ::testing::Test {
   CommandResult Run(const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment = {}) const;
 
+  // Runs the Python 3 `script` with the system's interpreter on `workbook` (its first
+  // argument) in a folder of its own, and returns the lines it wrote to "read.txt".
+  std::vector<std::string> ReadWithPython(const std::string& script,
+                                          const std::filesystem::path& workbook) const;
+
   testsupport::TempFolder temp_;
 };
 

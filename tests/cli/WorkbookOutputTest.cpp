@@ -4,9 +4,7 @@
 // there is room) and saves nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,15 +88,7 @@ class WorkbookOutputTest : public CommandFixture {
 
   // The lines kReadBack prints for the workbook at `path`.
   std::vector<std::string> ReadBack(const fs::path& path) {
-    const fs::path folder = temp_.Path() / "read";
-    fs::create_directories(folder);
-    std::ofstream(folder / "read.py") << kReadBack;
-    const std::string command =
-        "cd '" + folder.string() + "' && /usr/bin/python3 read.py '" + path.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<std::string> lines = Lines(ReadFile(folder / "read.txt"));
-    fs::remove_all(folder);
-    return lines;
+    return ReadWithPython(kReadBack, path);
   }
 
   static inline std::unique_ptr<testsupport::TempFolder> bigFolder_;
