@@ -1,8 +1,10 @@
 // tavlon-merge against its peers on the same merge to CSV: pandas (read every sheet, add
 // the two name columns, concatenate, write) and the office's own conversion of the inputs
-// (the floor). For each input shape: each contender's time and peak memory, a check that
-// the outputs hold the same values, and last the worst tavlon/pandas ratio over shapes 1
-// and 2. Inputs are cached between runs (see bench/common/InputWorkbooks.h).
+// (the floor); tavlon-merge also to SYLK, its default, which it writes itself as it does
+// CSV. For each input shape: each contender's time and peak memory, a check that the CSV
+// outputs hold the same values, and last the worst tavlon/pandas ratio (CSV and SYLK) over
+// all shapes and over shapes 1 and 2. Inputs are cached between runs (see
+// bench/common/InputWorkbooks.h).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +33,8 @@ void Report(const char* check, const std::string& difference, bool& allSame) {
   }
 }
 
-// Runs the three contenders on one shape; returns the tavlon/pandas ratio of their times.
+// Runs the contenders on one shape; returns the larger tavlon/pandas ratio of the times of
+// tavlon-merge's two outputs.
 double RunShape(const Shape& shape, bool& allSame) {
   const std::vector<fs::path> inputs = CachedInputs(shape, ".xlsx");
   std::printf("%s (.xlsx): %s\n", shape.name, shape.Describe().c_str());
@@ -39,7 +42,9 @@ double RunShape(const Shape& shape, bool& allSame) {
 
   const fs::path tavlonCsv = scratch.Path() / "tavlon.csv";
   const Measurement t = MeasureTavlonMerge(inputs, "csv", tavlonCsv);
-  std::printf("  %s\n", Describe("tavlon-merge", t).c_str());
+  std::printf("  %s\n", Describe("tavlon csv", t).c_str());
+  const Measurement s = MeasureTavlonMerge(inputs, "slk", scratch.Path() / "tavlon.slk");
+  std::printf("  %s\n", Describe("tavlon slk", s).c_str());
 
   const fs::path pandasCsv = scratch.Path() / "pandas.csv";
   std::vector<std::string> pandas = {TAVLON_PYTHON, TAVLON_PEERS_DIR "/pandas_merge.py",
@@ -54,9 +59,10 @@ double RunShape(const Shape& shape, bool& allSame) {
 
   Report("pandas", FirstDifference(tavlonCsv, pandasCsv), allSame);
   Report("the conversion", DifferenceFromConversion(tavlonCsv, conversion), allSame);
-  const double ratio = t.seconds / p.seconds;
-  std::printf("  tavlon/pandas %.2f, tavlon/floor %.2f\n\n", ratio, t.seconds / f.seconds);
-  return ratio;
+  std::printf("  tavlon/pandas csv %.2f, slk %.2f; tavlon/floor csv %.2f, slk %.2f\n\n",
+              t.seconds / p.seconds, s.seconds / p.seconds, t.seconds / f.seconds,
+              s.seconds / f.seconds);
+  return std::max(t.seconds, s.seconds) / p.seconds;
 }
 
 }  // namespace
@@ -65,9 +71,12 @@ int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each result as soon as it is measured
   try {
     bool allSame = true;
-    const double worst = std::max(RunShape(kSheetsShape, allSame), RunShape(kLargeShape, allSame));
-    RunShape(kManyBooksShape, allSame);
-    std::printf("tavlon/pandas worst ratio: %.2f\n", worst);
+    const double sheets = RunShape(kSheetsShape, allSame);
+    const double large = RunShape(kLargeShape, allSame);
+    const double manyBooks = RunShape(kManyBooksShape, allSame);
+    std::printf("tavlon/pandas worst ratio of all shapes: %.2f\n",
+                std::max({sheets, large, manyBooks}));
+    std::printf("tavlon/pandas worst ratio: %.2f\n", std::max(sheets, large));
     return allSame ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_peers: %s\n", e.what());

@@ -1,9 +1,9 @@
 #include "spreadsheet/numfmt/DateText.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "spreadsheet/numfmt/CivilDate.h"
@@ -26,8 +26,9 @@ std::string Padded(std::int64_t number, std::size_t width) {
 
 // `number` to `digits` significant digits.
 double ToSignificantDigits(double number, int digits) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, number);
+  char buffer[40] = {};
+  std::to_chars(buffer, buffer + sizeof buffer - 1, number, std::chars_format::scientific,
+                digits - 1);
   return std::strtod(buffer, nullptr);
 }
 

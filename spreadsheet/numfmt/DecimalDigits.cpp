@@ -1,14 +1,15 @@
 #include "spreadsheet/numfmt/DecimalDigits.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace tavlon::numfmt {
 
 DecimalDigits::DecimalDigits(double magnitude) {
   if (magnitude == 0) return;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.14e", magnitude);  // d.dddddddddddddde±x
+  char buffer[32] = {};
+  // d.dddddddddddddde±x, as printf's "%.14e" writes it (at a fraction of its cost)
+  std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::scientific, 14);
   // The point moved out in place, so that one assignment builds the digits (an append
   // after a character trips GCC 12's -Wrestrict).
   buffer[1] = buffer[0];
