@@ -12,7 +12,7 @@
 
 namespace tavlon::app {
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, ui::TForm1::ChoicesChanged choicesChanged) {
   // Every argument is a file to list, taken unchanged, before the toolkit reads its own
   // options out of argv.
   std::vector<std::string> files(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -24,7 +24,8 @@ int RunProgram(int argc, char** argv) {
   Application application(argc, argv);
   MainLoop loop;
   {
-    ui::TForm1 Form1(std::move(files), [&loop] { loop.RequestEnd(); });
+    ui::TForm1 Form1(
+        std::move(files), [&loop] { loop.RequestEnd(); }, std::move(choicesChanged));
     // Without the spreadsheet application the window has been minimized and the end asked
     // for: it is never shown.
     if (!loop.EndRequested()) Form1.show();

@@ -1,16 +1,18 @@
 // Tavlon: joins the rows of many spreadsheet workbooks into one sheet.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
+#include "merge/OutputFormats.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
 
 int main(int argc, char** argv) {
   // The workbooks named on the command line are listed before the application is made:
   // when one of them needs the office, it starts at once and gets ready while the window
-  // waits. Workbooks dropped later, and an XLS output, start it when they need it. (The
+  // waits. So does a workbook dropped later, or an XLS output chosen, that needs it. (The
   // arguments that are not files are the toolkit's options.)
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
@@ -20,7 +22,17 @@ int main(int argc, char** argv) {
   tavlon::libreoffice::ServerOptions options;
   options.officeNeeded =
       tavlon::libreoffice::OfficeNeededFor(files, tavlon::libreoffice::kFormatSylk);
+  options.startSignal = std::make_shared<tavlon::libreoffice::OfficeStartSignal>();
   tavlon::libreoffice::RegisterLibreOfficeServer(tavlon::automation::ServerRegistry::Global(),
                                                  [options] { return options; });
-  return tavlon::app::RunProgram(argc, argv);
+  return tavlon::app::RunProgram(
+      argc, argv,
+      [signal = options.startSignal](const std::vector<std::string>& listed, int formatIndex) {
+        const auto& formats = tavlon::merge::kOutputFormats;
+        const std::int32_t saveAsCode =
+            formatIndex >= 0 && static_cast<std::size_t>(formatIndex) < formats.size()
+                ? formats[static_cast<std::size_t>(formatIndex)].saveAsCode
+                : tavlon::libreoffice::kFormatSylk;
+        if (tavlon::libreoffice::OfficeNeededFor(listed, saveAsCode)) signal->StartOffice();
+      });
 }

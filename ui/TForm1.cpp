@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QTreeWidget>
 #include <algorithm>
@@ -21,8 +22,11 @@
 
 namespace tavlon::ui {
 
-TForm1::TForm1(std::vector<std::string> commandLineFiles, EndRequest requestEnd)
-    : requestEnd_(std::move(requestEnd)), commandLineFiles_(std::move(commandLineFiles)) {
+TForm1::TForm1(std::vector<std::string> commandLineFiles, EndRequest requestEnd,
+               ChoicesChanged choicesChanged)
+    : requestEnd_(std::move(requestEnd)),
+      choicesChanged_(std::move(choicesChanged)),
+      commandLineFiles_(std::move(commandLineFiles)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tavlon"));
   setFont(WindowFont(12));
@@ -47,6 +51,11 @@ void TForm1::ConnectHandlers() {
           [this] { RunHandler([this] { Button3Click(Button3); }); });
   connect(Button1, &QPushButton::clicked, this,
           [this] { RunHandler([this] { Button1Click(Button1); }); });
+  for (QRadioButton* item : RadioGroup1->Items()) {
+    connect(item, &QRadioButton::toggled, this, [this](bool chosen) {
+      if (chosen) RunHandler([this] { AnnounceChoices(); });
+    });
+  }
   connect(Edit1, &FieldEdit::Entered, this, [this] { RunHandler([this] { Edit1Enter(Edit1); }); });
   connect(Edit1, &FieldEdit::Exited, this, [this] { RunHandler([this] { Edit1Exit(Edit1); }); });
   connect(Edit2, &FieldEdit::Entered, this, [this] { RunHandler([this] { Edit2Enter(Edit2); }); });

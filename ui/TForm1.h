@@ -34,12 +34,19 @@ class TForm1 : public QWidget, public merge::RunHost, public merge::RunView, pub
  public:
   // Asks the application to end; returns at once.
   using EndRequest = std::function<void()>;
+  // Hears the listed files (whole paths) and the chosen output format (an index of
+  // kOutputFormats) whenever a drop adds files or another format is chosen: what the next
+  // run will read and write, known before Start is pressed.
+  using ChoicesChanged =
+      std::function<void(const std::vector<std::string>& files, int outputFormatIndex)>;
 
   // Builds the layout, then runs FormCreate: the command-line files become rows, the
   // spreadsheet application "Excel.Application" is started and the window is shown. When
   // that application cannot be started the user is told, the window stays hidden (minimized)
   // and `requestEnd` is called. An error escaping FormCreate goes to the default error box.
-  TForm1(std::vector<std::string> commandLineFiles, EndRequest requestEnd);
+  // `choicesChanged`, when given, hears of later drops and format choices.
+  TForm1(std::vector<std::string> commandLineFiles, EndRequest requestEnd,
+         ChoicesChanged choicesChanged = {});
   ~TForm1() override;
 
   // Window state shared with the run: the stop flag, the automation references, the skip
@@ -104,9 +111,12 @@ class TForm1 : public QWidget, public merge::RunHost, public merge::RunView, pub
   void AlignPanels();
 
   void AddFileRow(const std::string& path);
+  // Tells choicesChanged_ the listed files and the chosen format.
+  void AnnounceChoices() const;
   void CommitSkipField(FieldEdit* field, std::int32_t& value, std::int32_t previous);
 
   EndRequest requestEnd_;
+  ChoicesChanged choicesChanged_;
   std::vector<std::string> commandLineFiles_;
   bool runInProgress_ = false;
 

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "merge/FileRowRule.h"
+#include "merge/OutputPath.h"
 #include "ui/DroppedFiles.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RadioGroup.h"
@@ -28,6 +29,17 @@ void TForm1::WMDropFiles(const std::vector<std::string>& paths) {
     Button3->setEnabled(true);
     StaticText1->hide();
   }
+  AnnounceChoices();
+}
+
+void TForm1::AnnounceChoices() const {
+  if (!choicesChanged_) return;
+  std::vector<std::string> files;
+  for (int i = 0; i < FileCount(); ++i) {
+    const merge::FileRow row = File(i);
+    files.push_back(merge::JoinPath(row.Folder, row.Name));
+  }
+  choicesChanged_(files, OutputFormatIndex());
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {

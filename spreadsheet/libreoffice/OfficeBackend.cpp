@@ -57,9 +57,22 @@ OfficeBackend::OfficeBackend(const ServerOptions& options)
   // Not installed, the office would fail every run that needs it: creation says so.
   FindOfficeProgram();
   if (options_.officeNeeded) session_.emplace(options_.session);
+  if (options_.startSignal) options_.startSignal->start_ = [this] { StartOfficeAhead(); };
 }
 
-OfficeBackend::~OfficeBackend() { Quit(); }
+OfficeBackend::~OfficeBackend() {
+  if (options_.startSignal) options_.startSignal->start_ = nullptr;
+  Quit();
+}
+
+void OfficeBackend::StartOfficeAhead() {
+  if (quit_ || session_) return;
+  try {
+    session_.emplace(options_.session);
+  } catch (...) {
+    // Not started: the first need starts it again and says why it cannot.
+  }
+}
 
 void OfficeBackend::Require() {
   if (quit_) FailHasQuit();

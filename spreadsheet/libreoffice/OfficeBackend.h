@@ -23,15 +23,17 @@ namespace tavlon::libreoffice {
 // The office starts on the first need of it (an Open that the readers here do not take, a
 // save or a number format question that needs it), or at once when the options say that
 // it will be needed (ServerOptions::officeNeeded): its process then starts while the first
-// workbooks are read here, and the connection waits for the first need. Ending the
+// workbooks are read here, and the connection waits for the first need; or when the
+// creator says so later (ServerOptions::startSignal). Ending the
 // application (Quit, or the release of the last object) closes the open workbooks first
 // and then ends the office, if it was started.
 //
 // Used from one thread, the one that created it (see Session).
 class OfficeBackend : public spreadsheet::Backend {
  public:
-  // Starts the office at once when options.officeNeeded says so. Throws EOleSysError when
-  // the office is not installed, or cannot be started at once.
+  // Starts the office at once when options.officeNeeded says so, and takes
+  // options.startSignal. Throws EOleSysError when the office is not installed, or cannot be
+  // started at once.
   explicit OfficeBackend(const ServerOptions& options);
   ~OfficeBackend() override;
 
@@ -44,6 +46,9 @@ class OfficeBackend : public spreadsheet::Backend {
  private:
   // The office's session, connected: started first when it has not been.
   Session& Office();
+  // Starts the office's process, unless it has started or the application has quit; a
+  // failure is left for the first need of the office to meet again and report.
+  void StartOfficeAhead();
   void Track(const std::shared_ptr<spreadsheet::Workbook>& book);
 
   ServerOptions options_;

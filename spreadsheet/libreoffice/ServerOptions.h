@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "merge/automation/Variant.h"
+#include "spreadsheet/libreoffice/OfficeStartSignal.h"
 #include "spreadsheet/libreoffice/session/Session.h"
 
 namespace tavlon::libreoffice {
@@ -29,6 +31,9 @@ struct ServerOptions {
   // office reads, an output that only it writes): its process then starts at creation,
   // while the first workbooks are read here. Otherwise it starts on the first need.
   bool officeNeeded = false;
+  // When given, the creator can start the office later, once it learns that the office will
+  // be needed (see OfficeStartSignal.h).
+  std::shared_ptr<OfficeStartSignal> startSignal;
   SessionOptions session;
 };
 

@@ -297,6 +297,33 @@ TEST(LibreOfficeLifetime, TheOfficeStartsOnItsFirstNeed) {
   }
 }
 
+// Given the start signal after its creation, a live application starts its office at once,
+// in the background, and uses it at its first need; the signal does nothing more once the
+// office has started, nor after the application has quit or been released.
+TEST(LibreOfficeLifetime, TheStartSignalStartsTheOfficeOfALiveApplication) {
+  const testsupport::OfficeFinder ours = testsupport::OfficeFinder::StartedBy(getpid());
+  ServerOptions options;
+  options.startSignal = std::make_shared<OfficeStartSignal>();
+  {
+    Variant app(CreateLibreOfficeApplication(options));
+    EXPECT_EQ(ours.Find(), std::vector<RunningOffice>{});
+    options.startSignal->StartOffice();
+    ASSERT_TRUE(Eventually([&] { return ours.Find().size() == 1; }));
+    const fs::path profile = ours.Find().front().profileFolder;
+    options.startSignal->StartOffice();
+    // The first need finds that office (it may have restarted itself once, as a new
+    // profile makes it do, but in the same profile).
+    const RunningOffice office = Connected(app);
+    EXPECT_EQ(office.profileFolder, profile);
+    app.Call("Quit");
+    ExpectGone(office);
+    options.startSignal->StartOffice();
+    EXPECT_THROW(app.Get("WorkBooks"), EOleException);
+  }
+  options.startSignal->StartOffice();
+  EXPECT_EQ(ours.Find(), std::vector<RunningOffice>{});
+}
+
 // Told that the office will be needed, creation starts it at once; an application that
 // ends before it uses it still ends it and leaves nothing behind.
 TEST(LibreOfficeLifetime, AnOfficeKnownToBeNeededStartsAtCreation) {

@@ -5,11 +5,13 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "tests/ui/WindowHarness.h"
+#include "ui/RadioGroup.h"
 
 using namespace tavlon;
 using namespace tavlon::uitest;
@@ -63,6 +65,7 @@ class FileListTest : public QObject {
   void removalDeletesTheSelectedRowsOnly();
   void removingEveryRowEmptiesTheList();
   void captionEditedInPlaceIsWhatTheRunReads();
+  void dropsAndFormatChoicesAreAnnounced();
 };
 
 void FileListTest::droppedFilesBecomeRowsInTheOrderGiven() {
@@ -169,6 +172,30 @@ void FileListTest::captionEditedInPlaceIsWhatTheRunReads() {
   QTRY_COMPARE(item->text(0), QString());
   QCOMPARE(w.form->File(0).Name, std::string());
   QCOMPARE(w.form->File(0).Folder, std::string("/d"));
+}
+
+// What the next run will read and write is told as soon as it changes, before Start: after
+// each drop every listed file as a whole path, and each other output format chosen.
+void FileListTest::dropsAndFormatChoicesAreAnnounced() {
+  FakeOffice office;
+  using Heard = QPair<QStringList, int>;
+  QList<Heard> heard;
+  Window w({"/d/a.xlsx"}, [&heard](const std::vector<std::string>& files, int formatIndex) {
+    QStringList listed;
+    for (const std::string& file : files) listed.append(QString::fromStdString(file));
+    heard.append({listed, formatIndex});
+  });
+  heard.clear();  // what the window's making told, if anything
+  QVERIFY(Drop(*w.form, {QUrl::fromLocalFile("/srv/表.xls")}));
+  QCOMPARE(heard, (QList<Heard>{{{"/d/a.xlsx", "/srv/表.xls"}, 0}}));
+
+  heard.clear();
+  const QList<QRadioButton*> formats = w.Find<ui::RadioGroup>("RadioGroup1")->Items();
+  formats[2]->click();
+  formats[2]->click();  // chosen already: nothing new to tell
+  formats[1]->click();
+  QCOMPARE(heard,
+           (QList<Heard>{{{"/d/a.xlsx", "/srv/表.xls"}, 2}, {{"/d/a.xlsx", "/srv/表.xls"}, 1}}));
 }
 
 QTEST_MAIN(FileListTest)

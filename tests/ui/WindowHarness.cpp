@@ -41,7 +41,8 @@ void ModalBoxWatcher::Check() {
   }
 }
 
-Window::Window(std::vector<std::string> commandLineFiles)
-    : form(std::make_unique<ui::TForm1>(std::move(commandLineFiles), [this] { ++endRequests; })) {}
+Window::Window(std::vector<std::string> commandLineFiles, ui::TForm1::ChoicesChanged choicesChanged)
+    : form(std::make_unique<ui::TForm1>(
+          std::move(commandLineFiles), [this] { ++endRequests; }, std::move(choicesChanged))) {}
 
 }  // namespace tavlon::uitest

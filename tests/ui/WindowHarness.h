@@ -56,7 +56,8 @@ struct FakeOffice {
 
 // A window made as the program makes it, counting its end requests.
 struct Window {
-  explicit Window(std::vector<std::string> commandLineFiles = {});
+  explicit Window(std::vector<std::string> commandLineFiles = {},
+                  ui::TForm1::ChoicesChanged choicesChanged = {});
 
   int endRequests = 0;
   std::unique_ptr<ui::TForm1> form;
