@@ -76,6 +76,11 @@ class Run {
                                         const std::vector<std::int32_t>& outputColumns) {
         origins_.SheetStarts(path, sheet, firstSourceRow, firstOutputRow, outputColumns);
       };
+      options.OnHeaderWritten = [this](const std::string& path, const std::string& sheet,
+                                       std::int32_t sourceRow, std::int32_t sourceColumn,
+                                       std::int32_t outputColumn) {
+        origins_.HeaderWritten(path, sheet, sourceRow, sourceColumn, outputColumn);
+      };
     }
     options.OnWorkbookFailed = [this](const std::string& path, const std::exception& error) {
       return OnWorkbookFailed(path, error);

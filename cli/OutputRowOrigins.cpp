@@ -15,7 +15,16 @@ void OutputRowOrigins::SheetStarts(const std::string& workbookPath, const std::s
       Start{workbookPath, sheetName, firstSourceRow, std::move(outputColumns)};
 }
 
+void OutputRowOrigins::HeaderWritten(const std::string& workbookPath, const std::string& sheetName,
+                                     std::int32_t sourceRow, std::int32_t sourceColumn,
+                                     std::int32_t outputColumn) {
+  headers_[outputColumn] = CellOrigin{workbookPath, sheetName, sourceRow, sourceColumn};
+}
+
 std::optional<CellOrigin> OutputRowOrigins::Find(std::int64_t row, std::int64_t column) const {
+  if (row == 1) {
+    if (auto header = headers_.find(column); header != headers_.end()) return header->second;
+  }
   auto after = starts_.upper_bound(row);
   if (after == starts_.begin()) return std::nullopt;
   const auto& [firstOutputRow, start] = *std::prev(after);

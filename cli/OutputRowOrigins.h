@@ -31,6 +31,12 @@ class OutputRowOrigins {
                    std::int32_t firstSourceRow, std::int32_t firstOutputRow,
                    std::vector<std::int32_t> outputColumns = {});
 
+  // The header cell (`sourceRow`, `sourceColumn`) of the sheet `sheetName` of
+  // `workbookPath` is written into row 1 of the output at `outputColumn` (matching by
+  // header); a header written there later replaces it.
+  void HeaderWritten(const std::string& workbookPath, const std::string& sheetName,
+                     std::int32_t sourceRow, std::int32_t sourceColumn, std::int32_t outputColumn);
+
   // The source of the output cell at `row`, `column` (1-based); nothing when no sheet
   // recorded covers that row, or when the sheet has no column there.
   std::optional<CellOrigin> Find(std::int64_t row, std::int64_t column) const;
@@ -42,7 +48,8 @@ class OutputRowOrigins {
     std::int32_t firstSourceRow = 0;
     std::vector<std::int32_t> outputColumns;
   };
-  std::map<std::int64_t, Start> starts_;  // by first output row
+  std::map<std::int64_t, Start> starts_;        // by first output row
+  std::map<std::int64_t, CellOrigin> headers_;  // of output row 1, by output column
 };
 
 }  // namespace tavlon::cli

@@ -56,6 +56,9 @@ std::optional<MergeEngine::HeaderPlacing> MergeEngine::PlaceByHeader(
     // Only a column new to the output has its header written; an empty header stays empty.
     if (column - kNameColumns - 1 < before || text.empty()) continue;
     CheckText(sheetName, headerRow, k, text, format);
+    if (options_.OnHeaderWritten) {
+      options_.OnHeaderWritten(workbookPath_, sheetName, headerRow, k, column);
+    }
     WriteOutputCell(headerOutRow, column, "Value", Variant(text));
   }
   return HeaderPlacing{std::move(placed), below};

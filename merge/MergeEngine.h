@@ -54,6 +54,12 @@ struct MergeOptions {
                      std::int32_t firstSourceRow, std::int32_t firstOutputRow,
                      const std::vector<std::int32_t>& outputColumns)>
       OnSheetRowsStart;
+  // When set, told of each header text that MatchHeaders writes into output row 1: the
+  // workbook's full path, the sheet's name, the header cell's row and column there, and the
+  // output column it heads.
+  std::function<void(const std::string& path, const std::string& sheetName, std::int32_t sourceRow,
+                     std::int32_t sourceColumn, std::int32_t outputColumn)>
+      OnHeaderWritten;
 
   // When set, columns are matched by header (HeaderColumns.h) instead of by place. The
   // first kept row of every sheet is its header and is not copied as a row. Output row 1

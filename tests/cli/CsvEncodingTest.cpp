@@ -109,5 +109,25 @@ TEST(OutputRowOrigins, TracesAnOutputCellToItsSourceAndForgetsRowsTakenBack) {
   EXPECT_FALSE(OutputRowOrigins().Find(1, 1));
 }
 
+TEST(OutputRowOrigins, TracesAHeaderOfTheFirstRowToTheSheetThatWroteItLast) {
+  OutputRowOrigins origins;
+  origins.SheetStarts("/a.xlsx", "S1", 3, 2, {4, 3});
+  origins.HeaderWritten("/a.xlsx", "S1", 2, 1, 4);
+  origins.HeaderWritten("/a.xlsx", "S1", 2, 2, 3);
+  origins.HeaderWritten("/b.xlsx", "T", 5, 2, 3);  // a later workbook's header there
+  const std::optional<CellOrigin> first = origins.Find(1, 4);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->workbookPath, "/a.xlsx");
+  EXPECT_EQ(first->row, 2);
+  EXPECT_EQ(first->column, 1);
+  const std::optional<CellOrigin> replaced = origins.Find(1, 3);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->workbookPath, "/b.xlsx");
+  EXPECT_EQ(replaced->sheetName, "T");
+  EXPECT_EQ(replaced->row, 5);
+  EXPECT_EQ(replaced->column, 2);
+  EXPECT_FALSE(origins.Find(1, 5)) << "no header written there";
+}
+
 }  // namespace
 }  // namespace tavlon::cli

@@ -113,6 +113,11 @@ wb.save("sheet.xlsx")
 wb = openpyxl.Workbook()
 wb.active.append(["1"])
 wb.save("naïve.xlsx")
+wb = openpyxl.Workbook()
+wb.active.title = "一覧"
+wb.active.append(["番号", "café"])
+wb.active.append([1, 2])
+wb.save("header.xlsx")
 )");
   struct Case {
     const char* workbook;
@@ -127,6 +132,10 @@ wb.save("naïve.xlsx")
        "the sheet \"表\", cell C3, holds the character \"é\" (U+00E9)"},
       {"sheet.xlsx", {}, "the name of the sheet \"Ölpreise\" holds the character \"Ö\" (U+00D6)"},
       {"naïve.xlsx", {}, "the workbook's name holds the character \"ï\" (U+00EF)"},
+      // Matched by header, the header row of the output holds the headers of the sheets.
+      {"header.xlsx",
+       {"--match-headers"},
+       "the sheet \"一覧\", cell B1, holds the character \"é\" (U+00E9)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.workbook) + (c.options.empty() ? "" : " skipping"));
