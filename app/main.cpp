@@ -28,11 +28,7 @@ int main(int argc, char** argv) {
   return tavlon::app::RunProgram(
       argc, argv,
       [signal = options.startSignal](const std::vector<std::string>& listed, int formatIndex) {
-        const auto& formats = tavlon::merge::kOutputFormats;
-        const std::int32_t saveAsCode =
-            formatIndex >= 0 && static_cast<std::size_t>(formatIndex) < formats.size()
-                ? formats[static_cast<std::size_t>(formatIndex)].saveAsCode
-                : tavlon::libreoffice::kFormatSylk;
+        const std::int32_t saveAsCode = tavlon::merge::OutputFormatAt(formatIndex).saveAsCode;
         if (tavlon::libreoffice::OfficeNeededFor(listed, saveAsCode)) signal->StartOffice();
       });
 }

@@ -72,39 +72,27 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
   return keyed;
 }
 
-// The format key of a listed cell, kept once its content has been handed over.
-struct CellKey {
-  std::int32_t column = 0;
-  std::int32_t key = 0;
-};
-
 // The cells of one sheet as the source of a cached sheet: the contents handed over once,
 // the format of any cell answered from the rows, their styles and the columns'. The file is
 // never written: writes stay in the cached copy and only mark the workbook changed.
 class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
  public:
   XlsxBulkCells(KeyedCells cells, bool& changed)
-      : ReadOnlyCells(changed), cells_(std::move(cells)), keysOfRow_(cells_.cells.rows.size()) {}
+      : ReadOnlyCells(changed), cells_(std::move(cells)) {}
 
-  // Each row's cells are replaced by their format keys as their contents go: the contents
-  // live on in the cached sheet, and the cells would hold 32 bytes each for nothing.
+  // The texts go with the contents, which live on in the cached sheet; the cells stay for
+  // their format keys.
   void ReadContents(
       const CellArea& area,
       const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
-    std::vector<SheetRow>& rows = cells_.cells.rows;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      SheetRow& row = rows[r];
-      const bool rowInArea = row.row >= area.firstRow && row.row <= area.lastRow;
-      std::vector<CellKey>& keys = keysOfRow_[r];
-      keys.reserve(row.cells.size());
+    for (SheetRow& row : cells_.cells.rows) {
+      if (row.row < area.firstRow || row.row > area.lastRow) continue;
       for (SheetCell& cell : row.cells) {
-        if (rowInArea && cell.column >= area.firstColumn && cell.column <= area.lastColumn &&
-            cell.kind != ValueKind::kEmpty) {
-          take(row.row, cell.column, TakeContent(cell, cells_.cells));
-        }
-        keys.push_back({cell.column, cell.style});
+        if (cell.column < area.firstColumn || cell.column > area.lastColumn) continue;
+        if (cell.kind == ValueKind::kEmpty) continue;
+        take(row.row, cell.column, TakeContent(cell, cells_.cells));
+        cell.kind = ValueKind::kEmpty;  // taken: its text is gone
       }
-      std::vector<SheetCell>().swap(row.cells);
     }
     std::vector<std::string>().swap(cells_.cells.texts);
     cells_.cells.sharedStrings.reset();
@@ -116,13 +104,8 @@ class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
     const std::vector<SheetRow>& rows = cells_.cells.rows;
     auto listed = std::ranges::lower_bound(rows, row, {}, &SheetRow::row);
     if (listed != rows.end() && listed->row == row) {
-      // Before ReadContents the row's cells hold the keys, after it keysOfRow_.
       auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
       if (cell != listed->cells.end() && cell->column == column) return cell->style;
-      const std::vector<CellKey>& keys =
-          keysOfRow_[static_cast<std::size_t>(listed - rows.begin())];
-      auto kept = std::ranges::lower_bound(keys, column, {}, &CellKey::column);
-      if (kept != keys.end() && kept->column == column) return kept->key;
       return cells_.InheritedKey(&*listed, column);
     }
     return cells_.InheritedKey(nullptr, column);
@@ -130,7 +113,6 @@ class XlsxBulkCells : public spreadsheet::ReadOnlyCells {
 
  private:
   KeyedCells cells_;
-  std::vector<std::vector<CellKey>> keysOfRow_;  // by index into cells_.cells.rows
 };
 
 // The workbook of an .xlsx file: its worksheets, and the formats of their cells.
