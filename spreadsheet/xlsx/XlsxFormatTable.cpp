@@ -7,8 +7,9 @@ namespace tavlon::xlsx {
 
 using spreadsheet::Quoted;
 
-XlsxFormatTable::XlsxFormatTable(StyleFormats styles, const std::string& bookName)
-    : styles_(std::move(styles)), bookName_(bookName) {
+XlsxFormatTable::XlsxFormatTable(StyleFormats styles, const std::string& bookName,
+                                 std::string source)
+    : styles_(std::move(styles)), bookName_(bookName), source_(std::move(source)) {
   Add(OfficeFormat{"General", spreadsheet::formatkind::kNumber});
 }
 
@@ -71,9 +72,8 @@ std::int32_t XlsxFormatTable::StandardKey(std::int16_t kind) {
 }
 
 void XlsxFormatTable::Refuse(const std::string& format) const {
-  spreadsheet::Fail("the workbook " + Quoted(bookName_) +
-                    ", read from an .xlsx file, has only the number formats of its cells, not " +
-                    format);
+  spreadsheet::Fail("the workbook " + Quoted(bookName_) + ", read from " + source_ +
+                    ", has only the number formats of its cells, not " + format);
 }
 
 }  // namespace tavlon::xlsx

@@ -16,8 +16,9 @@ namespace tavlon::xlsx {
 // that the table is only read.
 class XlsxFormatTable : public spreadsheet::NumberFormatTable {
  public:
-  // `bookName` names the workbook in errors; it must outlive the table.
-  XlsxFormatTable(StyleFormats styles, const std::string& bookName);
+  // `bookName` names the workbook in errors; it must outlive the table. `source` words what
+  // the workbook was read from ("an .xlsx file").
+  XlsxFormatTable(StyleFormats styles, const std::string& bookName, std::string source);
 
   // The key of the cell style `style`. Throws OfficeNeeded when the style's format has no
   // office code known here, or the style does not exist (but for style 0, which a workbook
@@ -40,6 +41,7 @@ class XlsxFormatTable : public spreadsheet::NumberFormatTable {
 
   StyleFormats styles_;
   const std::string& bookName_;
+  std::string source_;
   std::vector<OfficeFormat> formats_;  // by key
   std::map<std::string, std::int32_t> keyOfCode_;
   std::map<std::int32_t, std::int32_t> keyOfStyle_;

@@ -1,0 +1,121 @@
+#include "spreadsheet/xlsx/CellsBook.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "spreadsheet/cache/CachedSheet.h"
+
+namespace tavlon::xlsx {
+namespace {
+
+using spreadsheet::CellArea;
+using spreadsheet::CellContent;
+
+// The days from 1899-12-30 to 1904-01-01: a 1904 workbook's serial plus these is the same
+// moment in the 1900 system.
+constexpr double kDays1904 = 1462;
+
+// A sheet's cells with their styles resolved into format keys: every listed cell's `style`
+// is its format key from then on, and so is that of a row's style.
+struct KeyedCells {
+  SheetCells cells;
+  std::int32_t defaultKey = 0;  // of the cells no row or column style reaches
+
+  // The key of a cell that names no style: its row's, else its column's, else the default.
+  std::int32_t InheritedKey(const SheetRow* row, std::int32_t column) const {
+    if (row && row->style) return *row->style;
+    // A later column element overrides an earlier one for the columns they share.
+    for (auto columns = cells.columnStyles.rbegin(); columns != cells.columnStyles.rend();
+         ++columns) {
+      if (column >= columns->firstColumn && column <= columns->lastColumn) return columns->style;
+    }
+    return defaultKey;
+  }
+};
+
+// Resolves every style into a format key, and moves a 1904 workbook's dates and times into
+// the 1900 system: a date reads as the same day whichever system its workbook counts in.
+KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1904) {
+  KeyedCells keyed{std::move(cells), formats.KeyOfStyle(0)};
+  for (ColumnStyle& columns : keyed.cells.columnStyles) {
+    columns.style = formats.KeyOfStyle(columns.style);
+  }
+  for (SheetRow& row : keyed.cells.rows) {
+    if (row.style) row.style = formats.KeyOfStyle(*row.style);
+    for (SheetCell& cell : row.cells) {
+      // The office gives a truth value the logical format, whatever its style says.
+      if (cell.boolean) {
+        cell.style = formats.LogicalKey();
+      } else if (cell.style != kNoStyle) {
+        cell.style = formats.KeyOfStyle(cell.style);
+      } else {
+        cell.style = keyed.InheritedKey(&row, cell.column);
+      }
+      constexpr std::int16_t kDateOrTime =
+          spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
+      if (date1904 && !cell.isoDate && cell.kind == ValueKind::kNumber &&
+          (formats.Kind(cell.style) & kDateOrTime)) {
+        cell.number += kDays1904;
+      }
+    }
+  }
+  return keyed;
+}
+
+// The cells of one sheet as the source of a cached sheet: the contents handed over once,
+// the format of any cell answered from the rows, their styles and the columns'. The file is
+// never written: writes stay in the cached copy and only mark the workbook changed.
+class CellsSource : public spreadsheet::ReadOnlyCells {
+ public:
+  CellsSource(KeyedCells cells, bool& changed) : ReadOnlyCells(changed), cells_(std::move(cells)) {}
+
+  // The texts go with the contents, which live on in the cached sheet; the cells stay for
+  // their format keys.
+  void ReadContents(
+      const CellArea& area,
+      const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
+    for (SheetRow& row : cells_.cells.rows) {
+      if (row.row < area.firstRow || row.row > area.lastRow) continue;
+      for (SheetCell& cell : row.cells) {
+        if (cell.column < area.firstColumn || cell.column > area.lastColumn) continue;
+        if (cell.kind == ValueKind::kEmpty) continue;
+        take(row.row, cell.column, TakeContent(cell, cells_.cells));
+        cell.kind = ValueKind::kEmpty;  // taken: its text is gone
+      }
+    }
+    std::vector<std::string>().swap(cells_.cells.texts);
+    cells_.cells.sharedStrings.reset();
+  }
+
+  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
+
+  std::int32_t ReadFormatKey(std::int32_t row, std::int32_t column) override {
+    const std::vector<SheetRow>& rows = cells_.cells.rows;
+    auto listed = std::ranges::lower_bound(rows, row, {}, &SheetRow::row);
+    if (listed != rows.end() && listed->row == row) {
+      auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
+      if (cell != listed->cells.end() && cell->column == column) return cell->style;
+      return cells_.InheritedKey(&*listed, column);
+    }
+    return cells_.InheritedKey(nullptr, column);
+  }
+
+ private:
+  KeyedCells cells_;
+};
+
+}  // namespace
+
+CellsBook::CellsBook(std::string name, std::string source, StyleFormats styles)
+    : ReadOnlyBook(std::move(name), source),
+      formats_(std::move(styles), Name(), std::move(source)) {}
+
+void CellsBook::AddCellsSheet(const std::string& sheetName, SheetCells cells, bool date1904) {
+  std::optional<CellArea> area = cells.contentArea;
+  AddSheet(sheetName, spreadsheet::MakeCachedSheet(
+                          std::make_unique<CellsSource>(
+                              ResolveFormats(std::move(cells), formats_, date1904), ChangeFlag()),
+                          area));
+}
+
+}  // namespace tavlon::xlsx
