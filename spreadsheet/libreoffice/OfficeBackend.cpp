@@ -13,6 +13,7 @@
 #include "spreadsheet/libreoffice/OfficeBook.h"
 #include "spreadsheet/libreoffice/process/OfficeProcess.h"
 #include "spreadsheet/xls/CellConstants.h"
+#include "spreadsheet/xls/XlsWorkbook.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
 namespace tavlon::libreoffice {
@@ -39,9 +40,15 @@ bool HasExtension(const std::filesystem::path& path, const char* extension) {
   return automation::EqualsIgnoringAsciiCase(path.extension().string(), extension);
 }
 
+bool IsXls(const std::filesystem::path& path) { return HasExtension(path, ".xls"); }
+
+bool IsXlsx(const std::filesystem::path& path) {
+  return HasExtension(path, ".xlsx") || HasExtension(path, ".xlsm");
+}
+
 bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
-  return HasExtension(path, ".csv") || (options.readXlsxInProcess && (HasExtension(path, ".xlsx") ||
-                                                                      HasExtension(path, ".xlsm")));
+  return HasExtension(path, ".csv") ||
+         (options.readExcelInProcess && (IsXls(path) || IsXlsx(path)));
 }
 
 }  // namespace
@@ -96,10 +103,11 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
     Track(book);
     return book;
   }
-  // An .xlsx or .xlsm workbook is read here when the reader can serve it as the office
+  // An .xls, .xlsx or .xlsm workbook is read here when its reader can serve it as the office
   // would; any other goes to the office, which also words the errors of a damaged one.
   if (ReadHere(source, options_)) {
-    xlsx::XlsxOpening opening = xlsx::OpenXlsxWorkbook(source);
+    xlsx::XlsxOpening opening =
+        IsXls(source) ? xls::OpenXlsWorkbook(source) : xlsx::OpenXlsxWorkbook(source);
     if (opening.book) {
       Track(opening.book);
       return opening.book;

@@ -42,14 +42,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParseReference(std::string_
   return std::pair{*row - 1, static_cast<std::int32_t>(column - 1)};
 }
 
-std::string CellName(std::int32_t row, std::int32_t column) {
-  std::string letters;
-  for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  }
-  return letters + std::to_string(row + 1);
-}
-
 class SheetReader : public XmlElementHandler {
  public:
   SheetReader(const std::string& part, const CellValueContext& context)
@@ -282,6 +274,14 @@ std::int64_t DaysFrom1899(std::int64_t year, std::int64_t month, std::int64_t da
 
 }  // namespace
 
+std::string CellName(std::int32_t row, std::int32_t column) {
+  std::string letters;
+  for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters + std::to_string(row + 1);
+}
+
 CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {
   switch (cell.kind) {
     case ValueKind::kEmpty:
@@ -294,6 +294,8 @@ CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {
       return CellContent((*cells.sharedStrings)[static_cast<std::size_t>(cell.index)]);
     case ValueKind::kError:
       return CellContent(automation::ErrorCode{cell.index});
+    case ValueKind::kTruth:
+      return CellContent(cell.number != 0);
   }
   return CellContent();
 }

@@ -60,13 +60,13 @@ Variant StartOfficeDocuments() {
 
 Variant StartOfficeOnly() {
   libreoffice::ServerOptions options;
-  options.readXlsxInProcess = false;
+  options.readExcelInProcess = false;
   return Variant(libreoffice::CreateLibreOfficeApplication(options));
 }
 
 Variant StartReadingXlsx() {
   libreoffice::ServerOptions options;
-  options.readXlsxInProcess = true;
+  options.readExcelInProcess = true;
   return Variant(libreoffice::CreateLibreOfficeApplication(options));
 }
 

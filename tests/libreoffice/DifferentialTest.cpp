@@ -202,9 +202,9 @@ TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
   // Both modes are of the office: the .xlsx source is opened there too, not read in-process.
   ServerOptions directOptions;
   directOptions.sheetAccess = SheetAccess::Direct;
-  directOptions.readXlsxInProcess = false;
+  directOptions.readExcelInProcess = false;
   ServerOptions cachedOptions;
-  cachedOptions.readXlsxInProcess = false;
+  cachedOptions.readExcelInProcess = false;
   Side direct{Variant(CreateLibreOfficeApplication(directOptions)), {}};
   Side cached{Variant(CreateLibreOfficeApplication(cachedOptions)), {}};
   TempFolder folder;

@@ -1,8 +1,8 @@
-// The in-process .xlsx reader against the office: the same workbooks, opened by a server
-// that reads them here and by one that leaves them to the office, must read alike (sheets,
-// used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV and
-// XLS outputs. The number format codes the reader translates are held, one by one, against
-// the codes the office shows for the same cells.
+// The in-process .xls and .xlsx readers against the office: the same workbooks, opened by a
+// server that reads them here and by one that leaves them to the office, must read alike
+// (sheets, used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV
+// and XLS outputs. The number format codes the readers translate are held, one by one,
+// against the codes the office shows for the same cells.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +12,7 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/xls/XlsWorkbook.h"
 #include "spreadsheet/xlsx/XlsxFormatCodes.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
@@ -25,8 +26,17 @@ using automation::Variant;
 using automation::VariantKind;
 using testsupport::TempFolder;
 
+// `name`: a fixture of a reader's tests, its folder first ("xlsx/values.xlsx" is
+// tests/xlsx/fixtures/values.xlsx).
 std::string Fixture(const std::string& name) {
-  return std::string(TAVLON_XLSX_FIXTURES_DIR) + "/" + name;
+  const std::size_t slash = name.find('/');
+  return std::string(TAVLON_TESTS_DIR) + "/" + name.substr(0, slash) + "/fixtures" +
+         name.substr(slash);
+}
+
+// What opening the workbook at `path` with the reader of its extension gives.
+xlsx::XlsxOpening OpenInProcess(const std::string& path) {
+  return path.ends_with(".xls") ? xls::OpenXlsWorkbook(path) : xlsx::OpenXlsxWorkbook(path);
 }
 
 // The lines where two texts differ, both versions, at most a few; empty when they are equal.
@@ -49,7 +59,7 @@ std::string Differences(const std::string& inProcess, const std::string& office)
   return differences;
 }
 
-// The two servers: one reads .xlsx here, the other leaves every workbook to the office.
+// The two servers: one reads .xls and .xlsx here, the other leaves every workbook to the office.
 struct Servers {
   Variant inProcess;
   Variant office;
@@ -58,16 +68,16 @@ struct Servers {
 Servers& Both() {
   static Servers servers = [] {
     ServerOptions officeOnly;
-    officeOnly.readXlsxInProcess = false;
+    officeOnly.readExcelInProcess = false;
     ServerOptions reading;
-    reading.readXlsxInProcess = true;
+    reading.readExcelInProcess = true;
     return Servers{Variant(CreateLibreOfficeApplication(reading)),
                    Variant(CreateLibreOfficeApplication(officeOnly))};
   }();
   return servers;
 }
 
-class XlsxDifferential : public ::testing::Test {
+class ReaderDifferential : public ::testing::Test {
  protected:
   static void TearDownTestSuite() {
     Both().inProcess.Call("Quit");
@@ -149,23 +159,27 @@ std::string MergedOutputs(const Variant& app, const std::string& path, const Tem
   return outputs;
 }
 
-// The workbooks the reader serves: each must read and merge as the office reads and
-// merges it. Not date1904.xlsx: the office reads a 1904 workbook's dates four years early
-// (its serials as if of the 1900 system), where the reader keeps their days.
-const char* const kServed[] = {"values.xlsx",    "cells.xlsx",           "absolute-targets.xlsx",
-                               "dimension.xlsx", "builtin-formats.xlsx", "formats-served.xlsx"};
+// The workbooks the readers serve: each must read and merge as the office reads and merges
+// it. Not date1904.xlsx nor date1904.xls: the office reads a 1904 workbook's dates four
+// years early (its serials as if of the 1900 system), where the readers keep their days.
+const char* const kServed[] = {
+    "xlsx/values.xlsx",    "xlsx/cells.xlsx",           "xlsx/absolute-targets.xlsx",
+    "xlsx/dimension.xlsx", "xlsx/builtin-formats.xlsx", "xlsx/formats-served.xlsx",
+    "xls/values.xls",      "xls/office-written.xls",    "xls/split-phonetic-strings.xls",
+};
 
-TEST_F(XlsxDifferential, WorkbooksReadAsTheOfficeReadsThem) {
+TEST_F(ReaderDifferential, WorkbooksReadAsTheOfficeReadsThem) {
   for (const char* fixture : kServed) {
     SCOPED_TRACE(fixture);
-    ASSERT_TRUE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book) << "the reader must serve it";
+    const xlsx::XlsxOpening opening = OpenInProcess(Fixture(fixture));
+    ASSERT_TRUE(opening.book) << "the reader must serve it: " << opening.officeReason;
     EXPECT_EQ(Differences(ReadThrough(Both().inProcess, Fixture(fixture)),
                           ReadThrough(Both().office, Fixture(fixture))),
               "");
   }
 }
 
-TEST_F(XlsxDifferential, WorkbooksMergeIntoTheSameOutputs) {
+TEST_F(ReaderDifferential, WorkbooksMergeIntoTheSameOutputs) {
   TempFolder folder;
   for (const char* fixture : kServed) {
     SCOPED_TRACE(fixture);
@@ -184,29 +198,39 @@ std::string Outcome(const Variant& app, const std::string& path) {
   }
 }
 
-// A workbook the reader cannot serve opens in the office, as if the reader were not
+// A workbook the readers cannot serve opens in the office, as if the reader were not
 // there: it reads alike, or fails with the office's own error.
-TEST_F(XlsxDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
-  for (const char* fixture : {"strict.xlsx", "formula-without-result.xlsx", "unknown-format.xlsx",
-                              "unknown-error.xlsx", "macro-sheet.xlsx", "encrypted.xlsx"}) {
+TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
+  for (const char* fixture :
+       {"xlsx/strict.xlsx", "xlsx/formula-without-result.xlsx", "xlsx/unknown-format.xlsx",
+        "xlsx/unknown-error.xlsx", "xlsx/macro-sheet.xlsx", "xlsx/encrypted.xlsx",
+        "xls/constants.xls", "xls/office-formulas.xls", "xls/biff5-cp1252.xls", "xls/password.xls",
+        "xls/odd-constants.xls", "xls/cut-in-sheet.xls"}) {
     SCOPED_TRACE(fixture);
-    ASSERT_FALSE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book);
+    ASSERT_FALSE(OpenInProcess(Fixture(fixture)).book);
     EXPECT_EQ(Outcome(Both().inProcess, Fixture(fixture)),
               Outcome(Both().office, Fixture(fixture)));
   }
 }
 
-// A chart sheet is no worksheet: the reader leaves it out, where the office lists it as
-// an empty sheet (whose one empty row a run would merge).
-TEST_F(XlsxDifferential, AChartSheetIsNoWorksheet) {
-  const std::string path = Fixture("chart-sheet.xlsx");
-  Variant inProcess = OpenBook(Both().inProcess, path);
-  Variant office = OpenBook(Both().office, path);
-  EXPECT_EQ(inProcess.Get("Worksheets").Get("Count"), Variant(1));
-  EXPECT_EQ(office.Get("Worksheets").Get("Count"), Variant(2));
-  EXPECT_EQ(inProcess.Get("Worksheets", {1}).Get("Name"), Variant("データ"));
-  inProcess.Call("Close");
-  office.Call("Close");
+// A chart sheet is no worksheet: the readers leave it out, where the office lists it as an
+// empty sheet (whose one empty row a run would merge).
+TEST_F(ReaderDifferential, AChartSheetIsNoWorksheet) {
+  const struct {
+    const char* fixture;
+    std::int32_t worksheets;  // read here; the office lists one more
+    const char* first;
+  } kCases[] = {{"xlsx/chart-sheet.xlsx", 1, "データ"}, {"xls/values-charts.xls", 3, "Values"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    Variant inProcess = OpenBook(Both().inProcess, Fixture(c.fixture));
+    Variant office = OpenBook(Both().office, Fixture(c.fixture));
+    EXPECT_EQ(inProcess.Get("Worksheets").Get("Count"), Variant(c.worksheets));
+    EXPECT_EQ(office.Get("Worksheets").Get("Count"), Variant(c.worksheets + 1));
+    EXPECT_EQ(inProcess.Get("Worksheets", {1}).Get("Name"), Variant(c.first));
+    inProcess.Call("Close");
+    office.Call("Close");
+  }
 }
 
 // A translated code must be the office's, and its kind must read the value as the office
@@ -224,12 +248,12 @@ std::string CompareCode(const std::optional<xlsx::OfficeFormat>& translated, con
          code + (officeDate ? " (date)" : "") + "\n";
 }
 
-TEST_F(XlsxDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
+TEST_F(ReaderDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
   std::string differences;
   {
     // Excel's codes as openpyxl writes them: column A holds a cell of the code that column
     // C spells out.
-    Variant book = OpenBook(Both().office, Fixture("formats-openpyxl.xlsx"));
+    Variant book = OpenBook(Both().office, Fixture("xlsx/formats-openpyxl.xlsx"));
     const Variant sheet = book.Get("Worksheets", {1});
     for (std::int32_t r = 1;; ++r) {
       const Variant cell = Cell(sheet, r, 1);
@@ -241,7 +265,7 @@ TEST_F(XlsxDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
   }
   {
     // Excel's built-in ids: row n has a cell of the id n - 1.
-    Variant book = OpenBook(Both().office, Fixture("builtin-formats.xlsx"));
+    Variant book = OpenBook(Both().office, Fixture("xlsx/builtin-formats.xlsx"));
     const Variant sheet = book.Get("Worksheets", {1});
     for (std::int32_t id = 0; id <= 58; ++id) {
       differences += CompareCode(xlsx::BuiltInOfficeFormat(id), Cell(sheet, id + 1, 1),
