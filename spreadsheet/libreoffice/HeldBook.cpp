@@ -79,13 +79,12 @@ void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
                  spreadsheet::NumberFormatTable& held, OfficeNumberFormats& officeFormats,
                  spreadsheet::BulkCells& office) {
   std::map<std::int32_t, std::int32_t> officeKeyOf;  // by held key
-  std::map<std::int32_t, spreadsheet::CellRectangles> byOfficeKey;
+  spreadsheet::RectanglesByKey byOfficeKey;
   for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
     std::optional<std::int32_t> runKey;
     std::int32_t runStart = 0;
     auto endRun = [&](std::int32_t lastColumn) {
-      if (runKey)
-        byOfficeKey.try_emplace(*runKey, INT64_MAX).first->second.AddRun(row, runStart, lastColumn);
+      if (runKey) byOfficeKey.AddRun(*runKey, row, runStart, lastColumn);
       runKey.reset();
     };
     for (std::int32_t column = area.firstColumn; column <= area.lastColumn; ++column) {
@@ -107,9 +106,7 @@ void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
     }
     endRun(area.lastColumn);
   }
-  std::map<std::int32_t, std::vector<CellArea>> areasByKey;
-  for (auto& [key, gathered] : byOfficeKey) areasByKey.emplace(key, gathered.Take());
-  if (!areasByKey.empty()) office.WriteFormats(areasByKey);
+  if (!byOfficeKey.Empty()) office.WriteFormats(byOfficeKey.Take());
 }
 
 }  // namespace
