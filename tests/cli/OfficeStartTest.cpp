@@ -70,7 +70,8 @@ class OfficeStartTest : public CommandFixture {
 // and written here, and the office never starts.
 TEST_F(OfficeStartTest, ExcelInputsToSylkOrCsvStartNoOffice) {
   CopyExample("名簿.xlsx");
-  fs::copy_file(fs::path(TAVLON_SOURCE_DIR) / "tests/xls/fixtures/values.xls", In() / "値.xls");
+  fs::copy_file(fs::path(TAVLON_SOURCE_DIR) / "tests/xls/fixtures/office-written.xls",
+                In() / "値.xls");
   std::ofstream(In() / "追加.csv") << "番号,氏名\n00999,追加 花子\n";
   for (const char* format : {"slk", "csv"}) {
     SCOPED_TRACE(format);
@@ -78,7 +79,7 @@ TEST_F(OfficeStartTest, ExcelInputsToSylkOrCsvStartNoOffice) {
     RunRecorded({"--output", output, In("名簿.xlsx"), In("値.xls"), In("追加.csv")});
     EXPECT_FALSE(OfficeStarted()) << ReadFile(Starts());
     EXPECT_NE(ReadFile(output).find("山田 太郎"), std::string::npos);
-    EXPECT_NE(ReadFile(output).find("日本語のテキスト"), std::string::npos);
+    EXPECT_NE(ReadFile(output).find("テキスト"), std::string::npos);
     EXPECT_NE(ReadFile(output).find("追加 花子"), std::string::npos);
   }
 }
