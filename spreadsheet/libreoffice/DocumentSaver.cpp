@@ -110,20 +110,8 @@ void CheckExcel97Limits(const Reference<css::lang::XComponent>& document, const 
     Reference<css::sheet::XCellRangesQuery> sheet(sheets->getByIndex(i), UNO_QUERY_THROW);
     std::optional<CellArea> area = QueryContentArea(sheet);
     if (!area) continue;
-    std::string name = ToUtf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName());
-    std::string cannot = "cannot save " + Quoted(path.string()) + " as an Excel 97 workbook: ";
-    // The way out, for a user who met the wall: the newer workbook format has none here.
-    const std::string xlsxHasNoLimit = " (an .xlsx workbook has no such limit)";
-    if (area->lastRow + 1 > kExcel97Rows) {
-      Fail(cannot + "the sheet " + Quoted(name) + " uses " + WithThousands(area->lastRow + 1) +
-           " rows, and the format holds at most " + WithThousands(kExcel97Rows) + " rows" +
-           xlsxHasNoLimit);
-    }
-    if (area->lastColumn + 1 > kExcel97Columns) {
-      Fail(cannot + "the sheet " + Quoted(name) + " uses " + WithThousands(area->lastColumn + 1) +
-           " columns, and the format holds at most " + WithThousands(kExcel97Columns) + " columns" +
-           xlsxHasNoLimit);
-    }
+    CheckExcel97Area(
+        path, ToUtf8(Reference<css::container::XNamed>(sheet, UNO_QUERY_THROW)->getName()), *area);
   }
 }
 
@@ -138,6 +126,22 @@ void CheckExcel97Limits(const Reference<css::lang::XComponent>& document, const 
 }
 
 }  // namespace
+
+void CheckExcel97Area(const fs::path& path, const std::string& sheetName, const CellArea& area) {
+  std::string cannot = "cannot save " + Quoted(path.string()) + " as an Excel 97 workbook: ";
+  // The way out, for a user who met the wall: the newer workbook format has none here.
+  const std::string xlsxHasNoLimit = " (an .xlsx workbook has no such limit)";
+  if (area.lastRow + 1 > kExcel97Rows) {
+    Fail(cannot + "the sheet " + Quoted(sheetName) + " uses " + WithThousands(area.lastRow + 1) +
+         " rows, and the format holds at most " + WithThousands(kExcel97Rows) + " rows" +
+         xlsxHasNoLimit);
+  }
+  if (area.lastColumn + 1 > kExcel97Columns) {
+    Fail(cannot + "the sheet " + Quoted(sheetName) + " uses " + WithThousands(area.lastColumn + 1) +
+         " columns, and the format holds at most " + WithThousands(kExcel97Columns) + " columns" +
+         xlsxHasNoLimit);
+  }
+}
 
 void FailSaving(const fs::path& target, int error, const std::string& doing) {
   Fail("cannot save " + Quoted(target.string()) + ": " + SystemErrorWords(error) + " (while " +

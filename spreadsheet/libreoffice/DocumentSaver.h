@@ -8,6 +8,8 @@
 
 #include <com/sun/star/lang/XComponent.hpp>
 
+#include "spreadsheet/model/SheetStore.h"
+
 namespace tavlon::libreoffice {
 
 // Excel's file-format codes that SaveAs accepts.
@@ -55,6 +57,11 @@ void SaveFileWrittenHere(const std::string& path,
 // `doing` ("writing it"): "cannot save "T": no space left on the device (while writing it)".
 [[noreturn]] void FailSaving(const std::filesystem::path& target, int error,
                              const std::string& doing);
+
+// Fails the save of `path` (absolute) as an Excel 97 workbook when the sheet `sheetName`
+// uses more rows or columns than the format holds (`area`: the cells with content).
+void CheckExcel97Area(const std::filesystem::path& path, const std::string& sheetName,
+                      const spreadsheet::CellArea& area);
 
 // Fails the save of `path` in a format code that no writer knows.
 [[noreturn]] void FailUnknownFormat(const std::string& path, std::int32_t formatCode);

@@ -23,6 +23,7 @@
 #include "spreadsheet/libreoffice/OfficeBulkCells.h"
 #include "spreadsheet/libreoffice/OfficeNumberFormats.h"
 #include "spreadsheet/libreoffice/SylkSheetSaver.h"
+#include "spreadsheet/libreoffice/XlsSheetSaver.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -112,10 +113,11 @@ void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
 }  // namespace
 
 HeldBook::HeldBook(std::string name, spreadsheet::FormatQuestions& questions,
-                   std::function<Session&()> office)
+                   std::function<Session&()> office, bool writeExcelHere)
     : name_(std::move(name)),
       formats_(questions),
       office_(std::move(office)),
+      writeExcelHere_(writeExcelHere),
       sheet_(std::make_unique<spreadsheet::StoredSheet>(kSheetName, spreadsheet::MakeHeldSheet())) {
 }
 
@@ -142,15 +144,25 @@ void HeldBook::SetSaved(bool saved) {
 
 void HeldBook::SaveAs(const std::string& path, std::int32_t formatCode) {
   RequireOpen();
-  spreadsheet::SheetStore& cells = sheet_->Cells();
-  if (formatCode == kFormatSylk) {
-    SaveSheetAsSylk(
-        cells, [this](std::int32_t key) { return formats_.EnglishCode(key); }, path);
-  } else if (formatCode != kFormatCsv || !SaveSheetAsCsv(cells, formats_, path)) {
-    SaveThroughTheOffice(path, formatCode);
-  }
+  if (!SaveHere(path, formatCode)) SaveThroughTheOffice(path, formatCode);
   SetSaved(true);
   name_ = std::filesystem::path(path).filename().string();
+}
+
+bool HeldBook::SaveHere(const std::string& path, std::int32_t formatCode) {
+  spreadsheet::SheetStore& cells = sheet_->Cells();
+  const auto english = [this](std::int32_t key) { return formats_.EnglishCode(key); };
+  switch (formatCode) {
+    case kFormatSylk:
+      SaveSheetAsSylk(cells, english, path);
+      return true;
+    case kFormatCsv:
+      return SaveSheetAsCsv(cells, formats_, path);
+    case kFormatExcel97:
+      return writeExcelHere_ && SaveSheetAsXls(cells, formats_, sheet_->Name(), path);
+    default:
+      return false;
+  }
 }
 
 void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t formatCode) {

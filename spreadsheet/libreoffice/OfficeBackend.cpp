@@ -54,7 +54,10 @@ bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
 }  // namespace
 
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode) {
-  if (outputFormatCode != kFormatSylk && outputFormatCode != kFormatCsv) return true;
+  if (outputFormatCode != kFormatSylk && outputFormatCode != kFormatCsv &&
+      outputFormatCode != kFormatExcel97) {
+    return true;
+  }
   return std::any_of(files.begin(), files.end(),
                      [](const std::string& file) { return !ReadHere(file, ServerOptions{}); });
 }
@@ -127,8 +130,9 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Add() {
     // The direct mode keeps the office's document: the reference for the workbook kept here.
     book = std::make_shared<OfficeBook>(NewSpreadsheet(Office()), name, options_.sheetAccess);
   } else {
-    book = std::make_shared<HeldBook>(name, formatQuestions_,
-                                      [this]() -> Session& { return Office(); });
+    book = std::make_shared<HeldBook>(
+        name, formatQuestions_, [this]() -> Session& { return Office(); },
+        options_.writeExcelInProcess);
   }
   ++booksAdded_;
   Track(book);

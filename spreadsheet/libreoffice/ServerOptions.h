@@ -27,6 +27,10 @@ struct ServerOptions {
   // serve them (see xls/XlsWorkbook.h and xlsx/XlsxWorkbook.h); off, the office opens them
   // all. Tests turn it off to hold the two paths against each other.
   bool readExcelInProcess = true;
+  // Whether an Excel 97 output is written in this process when the Excel form of its format
+  // codes is known here (see XlsSheetSaver.h); off, the office writes it. Tests turn it off
+  // to hold the two writers against each other.
+  bool writeExcelInProcess = true;
   // Whether the creator knows that the office will be needed (a workbook that only the
   // office reads, an output that only it writes): its process then starts at creation,
   // while the first workbooks are read here. Otherwise it starts on the first need.

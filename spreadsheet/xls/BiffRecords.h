@@ -9,7 +9,7 @@ namespace tavlon::xls {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// Ids of the workbook stream's records that the readers here look at.
+// Ids of the workbook stream's records that the readers here look at and the writer writes.
 namespace record {
 constexpr std::uint16_t kBof = 0x0809;  // the BIFF5/7/8 form; BIFF2-4 used other ids
 constexpr std::uint16_t kEof = 0x000A;
@@ -22,6 +22,10 @@ constexpr std::uint16_t kBoundSheet = 0x0085;
 constexpr std::uint16_t kSst = 0x00FC;
 constexpr std::uint16_t kFormat = 0x041E;
 constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kWindow1 = 0x003D;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kStyle = 0x0293;
+constexpr std::uint16_t kExtSst = 0x00FF;
 // A worksheet's cells, rows and columns.
 constexpr std::uint16_t kBoolErr = 0x0205;
 constexpr std::uint16_t kBlank = 0x0201;
@@ -35,6 +39,9 @@ constexpr std::uint16_t kRString = 0x00D6;
 constexpr std::uint16_t kLabelSst = 0x00FD;
 constexpr std::uint16_t kFormula = 0x0006;
 constexpr std::uint16_t kColInfo = 0x007D;
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kDefaultRowHeight = 0x0225;
+constexpr std::uint16_t kWindow2 = 0x023E;
 }  // namespace record
 
 // The kinds of substream a BOF record opens.

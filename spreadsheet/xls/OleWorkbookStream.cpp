@@ -7,18 +7,10 @@
 #include <gsf/gsf-utils.h>
 
 #include "spreadsheet/xls/GObjectRef.h"
+#include "spreadsheet/xls/GsfInit.h"
 
 namespace tavlon::xls {
 namespace {
-
-void InitGsfOnce() {
-  // gsf_init itself is not safe to enter from two threads at once; a static's initializer is.
-  static const bool initialized = [] {
-    gsf_init();
-    return true;
-  }();
-  (void)initialized;
-}
 
 GObjectRef<GsfInput> ChildNamed(GsfInfile* root, const char* wanted) {
   const int count = gsf_infile_num_children(root);

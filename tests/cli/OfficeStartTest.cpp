@@ -95,18 +95,18 @@ TEST_F(OfficeStartTest, AnXlsInputStartsTheOffice) {
             ReadFile(fs::path(TAVLON_SOURCE_DIR) / "tests/cli/golden/examples-skip-1-1.csv"));
 }
 
-// An XLS output starts the office, and the file it writes holds the cells the CSV output
-// written here holds: merged again, it gives the same rows after its own two name columns.
-TEST_F(OfficeStartTest, AnXlsOutputStartsTheOfficeAndReadsBackAlike) {
+// An XLS output is written here too, and the file holds the cells the CSV output written
+// here holds: merged again, it gives the same rows after its own two name columns. No step
+// starts the office.
+TEST_F(OfficeStartTest, AnXlsOutputIsWrittenHereAndReadsBackAlike) {
   CopyExample("名簿.xlsx");
   const std::string csv = (In() / "direct.csv").string();
   RunRecorded({"--output", csv, In("名簿.xlsx")});
-  ASSERT_FALSE(OfficeStarted());
   const std::string xls = (In() / "merged.xls").string();
   RunRecorded({"--output", xls, In("名簿.xlsx")});
-  EXPECT_TRUE(OfficeStarted());
   const std::string again = (temp_.Path() / "again.csv").string();
   RunRecorded({"--output", again, xls});
+  EXPECT_FALSE(OfficeStarted());
 
   std::vector<std::vector<std::string>> expected = CsvCells(ReadFile(csv));
   std::vector<std::vector<std::string>> got = CsvCells(ReadFile(again));

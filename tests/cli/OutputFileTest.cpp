@@ -104,16 +104,19 @@ std::vector<std::string> Entries(const fs::path& folder) {
 
 // Writes amounts.xls in `folder`: 3,000 rows of 4 numbers, each with the format
 // "#,##0.00", so that the SYLK output holds about as many bytes of format records as a
-// third of its cell records.
+// third of its cell records; and amounts-in-euros.xls, the same numbers of the format
+// '#,##0.00 "EUR"', whose Excel 97 output only the office writes (its Excel form is not
+// known here).
 void WriteAmounts(const fs::path& folder) {
   RunPython(folder, R"(import xlwt
-book = xlwt.Workbook()
-sheet = book.add_sheet("Amounts")
-style = xlwt.easyxf(num_format_str="#,##0.00")
-for row in range(3000):
-    for column in range(4):
-        sheet.write(row, column, row * 4 + column + 0.25, style)
-book.save("amounts.xls")
+for name, code in (("amounts.xls", "#,##0.00"), ("amounts-in-euros.xls", '#,##0.00 "EUR"')):
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Amounts")
+    style = xlwt.easyxf(num_format_str=code)
+    for row in range(3000):
+        for column in range(4):
+            sheet.write(row, column, row * 4 + column + 0.25, style)
+    book.save(name)
 )");
 }
 
@@ -281,9 +284,10 @@ wb.save("long.xlsx")
   EXPECT_EQ(rows[2].back(), std::string(32'767, 'x'));
 }
 
-// A disk that fills up during the save, whether the office writes the file (XLS) or the
-// command itself (SYLK, CSV): the run fails naming the output and the cause in plain words, the
-// file that was there stays as it was, and nothing else is left beside it.
+// A disk that fills up during the save, whether the office writes the file (an XLS file of a
+// format only it writes) or the command itself (SYLK, CSV, XLS): the run fails naming the output
+// and the cause in plain words, the file that was there stays as it was, and nothing else is left
+// beside it.
 TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
   if (geteuid() != 0) GTEST_SKIP() << "a full disk is a small tmpfs here, which only root mounts";
   WriteAmounts(In());
@@ -291,15 +295,19 @@ TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
   struct Case {
     const char* name;
     const char* output;
+    const char* input;
     std::size_t diskBytes;
     std::string cause;  // after the path
   };
   const Case kCases[] = {
-      {"SYLK, written by the command", "out.slk", 16 * kPage,
+      {"SYLK, written by the command", "out.slk", "amounts.xls", 16 * kPage,
        "no space is left on the device (while writing it)"},
-      {"CSV, written by the command", "out.csv", 16 * kPage,
+      {"CSV, written by the command", "out.csv", "amounts.xls", 16 * kPage,
        "no space is left on the device (while writing it)"},
-      {"XLS, written by the office", "out.xls", 16 * kPage, "no space is left on the device"},
+      {"XLS, written by the command", "out.xls", "amounts.xls", 16 * kPage,
+       "no space is left on the device (while writing it)"},
+      {"XLS, written by the office", "out.xls", "amounts-in-euros.xls", 16 * kPage,
+       "no space is left on the device"},
   };
   int disks = 0;
   for (const Case& c : kCases) {
@@ -310,7 +318,7 @@ TEST_F(OutputFileTest, AFullDiskLeavesTheOldOutputAsItWasAndSaysWhy) {
     const fs::path output = folder / c.output;
     std::ofstream(output) << "last week's";
 
-    const CommandResult result = Run({"--output", output.string(), In("amounts.xls")});
+    const CommandResult result = Run({"--output", output.string(), In(c.input)});
     EXPECT_EQ(result.end.exitCode, 1) << result.err;
     EXPECT_EQ(result.err,
               "tavlon-merge: cannot save \"" + output.string() + "\": " + c.cause + "\n");

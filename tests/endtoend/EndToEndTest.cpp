@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,14 +16,10 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/ServerRegistry.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
+#include "tests/libreoffice/OfficeTestSupport.h"
 #include "tests/support/OfficeFinder.h"
 #include "tests/support/RecordingRun.h"
 #include "tests/support/TempFolder.h"
-
-namespace tavlon::automation {
-// Lets test failures show a variant as Describe() words it.
-inline void PrintTo(const Variant& value, std::ostream* out) { *out << Describe(value); }
-}  // namespace tavlon::automation
 
 namespace tavlon::endtoend {
 namespace {
@@ -135,20 +130,6 @@ std::string ReadText(const std::string& path) {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
-}
-
-// The cells of an .xls file's first sheet as tests/endtoend/xls_cells.py prints them.
-std::string XlsCells(const std::string& path) {
-  const std::string command =
-      "/usr/bin/python3 " + std::string(TAVLON_ENDTOEND_DIR) + "/xls_cells.py '" + path + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run " + command;
-  std::string printed;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    printed.append(buffer, n);
-  if (pclose(pipe) != 0) printed += "(" + command + " failed)";
-  return printed;
 }
 
 void ExpectCell(const Variant& value, const Expect& expect, const std::string& where) {
@@ -304,7 +285,7 @@ TEST_P(MergeRun, KeepsTheBooleanAndErrorConstantsOfAnXls) {
   if (std::string(c.extension) == "xls") {
     // The office, reading an .xls back, would bend these values itself: the file is read
     // as Excel's own format describes it.
-    EXPECT_EQ(XlsCells(output),
+    EXPECT_EQ(libreoffice::testing::XlrdCells(output),
               "text:constants.xls|text:定数|bool:TRUE|bool:FALSE|error:#NULL!|error:#DIV/0!|"
               "error:#VALUE!|error:#REF!|error:#NAME?|error:#NUM!|error:#N/A\n"
               "text:constants.xls|text:定数|number:1.0|text:TRUE|empty:|empty:|empty:|empty:|"

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Prints the cells of an .xls file's first sheet as the file holds them, read with xlrd
 (Debian's python3-xlrd), which takes a formula's stored result as its value: one line per
-row, the cells joined by "|", each as kind:value (text, number, bool, error, empty).
+row, the cells joined by "|", each as kind:value (text, number, bool, error, empty); with
+--formats, after a line naming the sheet, each followed by "@" and its number format's code.
 
-Run: xls_cells.py FILE
+Run: xls_cells.py FILE [--formats]
 """
 import sys
 
@@ -25,9 +26,20 @@ def shown(cell):
 
 
 def main():
-    sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+    formats = "--formats" in sys.argv[2:]
+    book = xlrd.open_workbook(sys.argv[1], formatting_info=formats)
+    sheet = book.sheet_by_index(0)
+
+    def described(cell):
+        if not formats:
+            return shown(cell)
+        code = book.format_map[book.xf_list[cell.xf_index].format_key].format_str
+        return shown(cell) + "@" + code
+
+    if formats:
+        print("sheet " + sheet.name)
     for row in range(sheet.nrows):
-        print("|".join(shown(sheet.cell(row, column)) for column in range(sheet.ncols)))
+        print("|".join(described(sheet.cell(row, column)) for column in range(sheet.ncols)))
 
 
 if __name__ == "__main__":

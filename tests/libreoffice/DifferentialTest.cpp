@@ -170,6 +170,8 @@ std::string Contents(const Variant& app, const std::string& path) {
     std::int32_t lastRow = used.Get("Row").ToInteger() + used.Get("Rows").Get("Count").ToInteger();
     std::int32_t lastColumn =
         used.Get("Column").ToInteger() + used.Get("Columns").Get("Count").ToInteger();
+    text += "sheet " + sheet.Get("Name").ToText() + " used to " + std::to_string(lastRow - 1) +
+            "," + std::to_string(lastColumn - 1) + "\n";
     for (std::int32_t r = 1; r < lastRow; ++r) {
       for (std::int32_t c = 1; c < lastColumn; ++c) {
         Variant cell = Cell(sheet, r, c);
@@ -323,10 +325,12 @@ TEST(LibreOfficeDifferential, ASparseSheetAnswersAsDirectCallsDo) {
 }
 
 // The files that the cached mode writes in this process (SYLK always, CSV when every format
-// can be shown here) against the office's own filters, which the direct mode keeps: the
-// same CSV bytes, the same cells read back from SYLK. The cells start at C3, so that the
-// empty rows and columns before them count too; the last case, a number whose general
-// format only the office shows, sends that CSV to the office in the cached mode as well.
+// can be shown here, Excel 97 when every format's Excel code is known here) against the
+// office's own filters, which the direct mode keeps: the same CSV bytes, the same cells read
+// back from SYLK, the same sheet, used range and cells (value, kind and format) read back
+// from the .xls by the office and by xlrd. The cells start at C3, so that the empty rows and
+// columns before them count too; the last case, a number whose general format only the
+// office shows, sends that CSV to the office in the cached mode as well.
 TEST(LibreOfficeDifferential, OutputsWrittenHereAreTheFilesTheOfficeWrites) {
   const struct {
     const char* format;  // nullptr: the cell's format is left as it is
@@ -341,6 +345,8 @@ TEST(LibreOfficeDifferential, OutputsWrittenHereAreTheFilesTheOfficeWrites) {
       {nullptr, Variant("tab\tand;semicolon")},
       {nullptr, Variant(" lead and trail ")},
       {nullptr, Variant("日本語")},
+      {nullptr, Variant("three\nshort\nlines")},
+      {nullptr, Variant(std::string(9000, 'x') + "日本語" + std::string(9000, 'y'))},
       {nullptr, Variant("0012")},
       {nullptr, Variant(0.0)},
       {nullptr, Variant(-7.0)},
@@ -379,10 +385,13 @@ TEST(LibreOfficeDifferential, OutputsWrittenHereAreTheFilesTheOfficeWrites) {
   TempFolder folder;
   std::string contents[2];
   std::string csv[2];
+  std::string xlrd[2];
   const char* const kSides[] = {"direct", "cached"};
   for (int side = 0; side < 2; ++side) {
     ServerOptions options;
     options.sheetAccess = side == 0 ? SheetAccess::Direct : SheetAccess::Cached;
+    // The .xls files are read back by the office, not by the reader here.
+    options.readExcelInProcess = false;
     Variant app(CreateLibreOfficeApplication(options));
     for (bool officeOnly : {false, true}) {
       Variant book = app.Get("WorkBooks").Get("Add");
@@ -398,17 +407,21 @@ TEST(LibreOfficeDifferential, OutputsWrittenHereAreTheFilesTheOfficeWrites) {
       const std::string stem = std::string(kSides[side]) + (officeOnly ? "-office" : "-here");
       const std::string csvPath = (folder.Path() / (stem + ".csv")).string();
       const std::string sylkPath = (folder.Path() / (stem + ".slk")).string();
+      const std::string xlsPath = (folder.Path() / (stem + ".xls")).string();
       SaveAs(book, csvPath, 6);
       SaveAs(book, sylkPath, 2);
+      SaveAs(book, xlsPath, -4143);
       book.Put("Saved", true);
       book.Call("Close");
       csv[side] += ReadFile(csvPath);
-      contents[side] += Contents(app, sylkPath);
+      contents[side] += Contents(app, sylkPath) + Contents(app, xlsPath);
+      xlrd[side] += XlrdCells(xlsPath, true);
     }
     app.Call("Quit");
   }
   EXPECT_EQ(csv[1], csv[0]);
   EXPECT_EQ(FirstDifference(contents[1], contents[0]), "");
+  EXPECT_EQ(FirstDifference(xlrd[1], xlrd[0]), "");
   EXPECT_NE(csv[1].find("\"say \"\"hi\"\"\""), std::string::npos) << csv[1];
 }
 

@@ -1,5 +1,6 @@
 #include "tests/libreoffice/OfficeTestSupport.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -48,6 +49,20 @@ const automation::Variant& SharedOffice() {
 
 std::string ExamplePath(std::string_view name) {
   return (fs::path(TAVLON_EXAMPLES_DIR) / fs::u8path(name)).string();
+}
+
+std::string XlrdCells(const std::string& path, bool formats) {
+  const std::string command = "/usr/bin/python3 " + std::string(TAVLON_XLS_CELLS_SCRIPT) + " '" +
+                              path + "'" + (formats ? " --formats" : "");
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "cannot run " + command;
+  std::string printed;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    printed.append(buffer, n);
+  }
+  if (pclose(pipe) != 0) printed += "(" + command + " failed)";
+  return printed;
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -25,6 +25,11 @@ std::string ExamplePath(std::string_view name);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
+// The cells of the first sheet of the .xls file at `path` as xlrd reads them
+// (tests/endtoend/xls_cells.py): one line a row; with `formats`, after a line naming the
+// sheet, each cell with the code of its number format.
+std::string XlrdCells(const std::string& path, bool formats = false);
+
 // Opens `path` in `app` and returns the workbook.
 automation::Variant OpenBook(const automation::Variant& app, const std::string& path);
 

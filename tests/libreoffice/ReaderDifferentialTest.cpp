@@ -1,8 +1,9 @@
 // The in-process .xls and .xlsx readers against the office: the same workbooks, opened by a
 // server that reads them here and by one that leaves them to the office, must read alike
 // (sheets, used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV
-// and XLS outputs. The number format codes the readers translate are held, one by one,
-// against the codes the office shows for the same cells.
+// and XLS outputs, the XLS one written here by the first and by the office for the second. The
+// number format codes the readers translate are held, one by one, against the codes the office
+// shows for the same cells.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -59,7 +60,8 @@ std::string Differences(const std::string& inProcess, const std::string& office)
   return differences;
 }
 
-// The two servers: one reads .xls and .xlsx here, the other leaves every workbook to the office.
+// The two servers: one reads .xls and .xlsx and writes .xls here, the other leaves every
+// workbook and the .xls output to the office.
 struct Servers {
   Variant inProcess;
   Variant office;
@@ -69,6 +71,7 @@ Servers& Both() {
   static Servers servers = [] {
     ServerOptions officeOnly;
     officeOnly.readExcelInProcess = false;
+    officeOnly.writeExcelInProcess = false;
     ServerOptions reading;
     reading.readExcelInProcess = true;
     return Servers{Variant(CreateLibreOfficeApplication(reading)),
