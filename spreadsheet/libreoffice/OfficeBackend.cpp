@@ -12,6 +12,7 @@
 #include "spreadsheet/libreoffice/HeldBook.h"
 #include "spreadsheet/libreoffice/OfficeBook.h"
 #include "spreadsheet/libreoffice/process/OfficeProcess.h"
+#include "spreadsheet/ods/OdsWorkbook.h"
 #include "spreadsheet/xls/CellConstants.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
@@ -40,8 +41,10 @@ bool HasExtension(const std::filesystem::path& path, const char* extension) {
 }
 
 bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
-  return HasExtension(path, ".csv") || (options.readXlsxInProcess && (HasExtension(path, ".xlsx") ||
-                                                                      HasExtension(path, ".xlsm")));
+  return HasExtension(path, ".csv") ||
+         (options.readXlsxInProcess &&
+          (HasExtension(path, ".xlsx") || HasExtension(path, ".xlsm"))) ||
+         (options.readOdsInProcess && HasExtension(path, ".ods"));
 }
 
 }  // namespace
@@ -96,10 +99,11 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
     Track(book);
     return book;
   }
-  // An .xlsx or .xlsm workbook is read here when the reader can serve it as the office
-  // would; any other goes to the office, which also words the errors of a damaged one.
+  // An .xlsx, .xlsm or .ods workbook is read here when its reader can serve it as the
+  // office would; any other goes to the office, which also words the errors of a damaged one.
   if (ReadHere(source, options_)) {
-    xlsx::XlsxOpening opening = xlsx::OpenXlsxWorkbook(source);
+    xlsx::XlsxOpening opening = HasExtension(source, ".ods") ? ods::OpenOdsWorkbook(source)
+                                                             : xlsx::OpenXlsxWorkbook(source);
     if (opening.book) {
       Track(opening.book);
       return opening.book;

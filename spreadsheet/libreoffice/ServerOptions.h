@@ -27,6 +27,9 @@ struct ServerOptions {
   // them (see xlsx/XlsxWorkbook.h); off, the office opens them all. Tests turn it off to
   // hold the two paths against each other.
   bool readXlsxInProcess = true;
+  // Whether .ods workbooks are read in this process when the reader can serve them (see
+  // ods/OdsWorkbook.h); off, the office opens them all, as for readXlsxInProcess.
+  bool readOdsInProcess = true;
   // Whether the creator knows that the office will be needed (a workbook that only the
   // office reads, an output that only it writes): its process then starts at creation,
   // while the first workbooks are read here. Otherwise it starts on the first need.
@@ -39,8 +42,8 @@ struct ServerOptions {
 
 // Whether a merge of `files` into an output saved with Excel's file-format code
 // `outputFormatCode` will need the office: a workbook this process does not read (any but
-// .xlsx, .xlsm and .csv files), or an output it does not write (any but SYLK and CSV). An
-// .xlsx workbook that the reader here cannot serve, or a CSV cell it cannot show, may
+// .xlsx, .xlsm, .ods and .csv files), or an output it does not write (any but SYLK and CSV).
+// An .xlsx or .ods workbook that the reader here cannot serve, or a CSV cell it cannot show, may
 // still need it; the office then starts when that is found.
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode);
 

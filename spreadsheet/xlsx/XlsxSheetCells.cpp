@@ -1,6 +1,8 @@
 #include "spreadsheet/xlsx/XlsxSheetCells.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "spreadsheet/model/CellErrors.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
@@ -10,9 +12,6 @@ namespace tavlon::xlsx {
 namespace {
 
 using spreadsheet::CellContent;
-
-constexpr std::int32_t kSheetRows = 1'048'576;
-constexpr std::int32_t kSheetColumns = 16'384;
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
   std::int32_t value = 0;
@@ -40,14 +39,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParseReference(std::string_
   std::optional<std::int32_t> row = ParseInteger(text.substr(at));
   if (!row || *row < 1 || column > kSheetColumns) return std::nullopt;
   return std::pair{*row - 1, static_cast<std::int32_t>(column - 1)};
-}
-
-std::string CellName(std::int32_t row, std::int32_t column) {
-  std::string letters;
-  for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  }
-  return letters + std::to_string(row + 1);
 }
 
 class SheetReader : public XmlElementHandler {
@@ -282,6 +273,14 @@ std::int64_t DaysFrom1899(std::int64_t year, std::int64_t month, std::int64_t da
 
 }  // namespace
 
+std::string CellName(std::int32_t row, std::int32_t column) {
+  std::string letters;
+  for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters + std::to_string(row + 1);
+}
+
 CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {
   switch (cell.kind) {
     case ValueKind::kEmpty:
@@ -336,6 +335,22 @@ std::optional<double> IsoDateSerial(std::string_view text) {
   }
   if (*hours > 24 || *minutes > 59) return std::nullopt;
   return serial + (*hours * 3600.0 + *minutes * 60.0 + seconds) / 86400.0;
+}
+
+const StyleBlock* FindStyleBlock(const std::vector<StyleBlock>& blocks, std::int32_t row,
+                                 std::int32_t column) {
+  // The blocks of the last row run starting at or before `row`, then the last of them starting
+  // at or before `column`.
+  auto runEnd = std::ranges::upper_bound(blocks, row, {}, &StyleBlock::firstRow);
+  if (runEnd == blocks.begin()) return nullptr;
+  const std::int32_t runFirstRow = std::prev(runEnd)->firstRow;
+  if (std::prev(runEnd)->lastRow < row) return nullptr;
+  auto runBegin =
+      std::ranges::lower_bound(blocks.begin(), runEnd, runFirstRow, {}, &StyleBlock::firstRow);
+  auto after = std::ranges::upper_bound(runBegin, runEnd, column, {}, &StyleBlock::firstColumn);
+  if (after == runBegin) return nullptr;
+  const StyleBlock& block = *std::prev(after);
+  return block.lastColumn >= column ? &block : nullptr;
 }
 
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,

@@ -66,17 +66,19 @@ class OfficeStartTest : public CommandFixture {
   }
 };
 
-// .xlsx workbooks (and a CSV file) merged to SYLK and to CSV: everything is read and
-// written here, and the office never starts.
-TEST_F(OfficeStartTest, XlsxInputsToSylkOrCsvStartNoOffice) {
+// .xlsx and .ods workbooks (and a CSV file) merged to SYLK and to CSV: everything is read
+// and written here, and the office never starts.
+TEST_F(OfficeStartTest, XlsxOdsAndCsvInputsToSylkOrCsvStartNoOffice) {
   CopyExample("名簿.xlsx");
+  CopyExample("在庫.ods");
   std::ofstream(In() / "追加.csv") << "番号,氏名\n00999,追加 花子\n";
   for (const char* format : {"slk", "csv"}) {
     SCOPED_TRACE(format);
     const std::string output = (In() / (std::string("out.") + format)).string();
-    RunRecorded({"--output", output, In("名簿.xlsx"), In("追加.csv")});
+    RunRecorded({"--output", output, In("名簿.xlsx"), In("在庫.ods"), In("追加.csv")});
     EXPECT_FALSE(OfficeStarted()) << ReadFile(Starts());
     EXPECT_NE(ReadFile(output).find("山田 太郎"), std::string::npos);
+    EXPECT_NE(ReadFile(output).find("在庫.ods"), std::string::npos);
     EXPECT_NE(ReadFile(output).find("追加 花子"), std::string::npos);
   }
 }

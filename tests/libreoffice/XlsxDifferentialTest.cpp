@@ -1,8 +1,9 @@
-// The in-process .xlsx reader against the office: the same workbooks, opened by a server
-// that reads them here and by one that leaves them to the office, must read alike (sheets,
-// used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV and
-// XLS outputs. The number format codes the reader translates are held, one by one, against
-// the codes the office shows for the same cells.
+// The in-process readers (.xlsx, .ods) against the office: the same workbooks, opened by a
+// server that reads them here and by one that leaves them to the office, must read alike
+// (sheets, used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV
+// and XLS outputs; what a reader cannot serve opens in the office. The number format codes
+// the readers translate are held, one by one, against the codes the office shows for the
+// same cells.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,7 +13,12 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/ods/OdsNamespaces.h"
+#include "spreadsheet/ods/OdsStyles.h"
+#include "spreadsheet/ods/OdsWorkbook.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
 #include "spreadsheet/xlsx/XlsxFormatCodes.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -28,6 +34,40 @@ using testsupport::TempFolder;
 std::string Fixture(const std::string& name) {
   return std::string(TAVLON_XLSX_FIXTURES_DIR) + "/" + name;
 }
+
+std::string OdsFixture(const std::string& name) {
+  return std::string(TAVLON_ODS_FIXTURES_DIR) + "/" + name;
+}
+
+// The fixtures of one in-process reader: those it serves, each of which must read and merge
+// as the office reads and merges it, and those it leaves to the office.
+struct ReaderFixtures {
+  const char* reader;
+  std::string (*path)(const std::string& name);
+  // Why the reader leaves the workbook at `path` to the office; empty when it serves it.
+  std::string (*officeReason)(const std::string& path);
+  std::vector<const char*> served;
+  std::vector<const char*> refused;
+};
+
+const ReaderFixtures kReaders[] = {
+    // Not date1904.xlsx: the office reads a 1904 workbook's dates four years early (its
+    // serials as if of the 1900 system), where the reader keeps their days.
+    {"xlsx",
+     Fixture,
+     [](const std::string& path) { return xlsx::OpenXlsxWorkbook(path).officeReason; },
+     {"values.xlsx", "cells.xlsx", "absolute-targets.xlsx", "dimension.xlsx",
+      "builtin-formats.xlsx", "formats-served.xlsx"},
+     {"strict.xlsx", "formula-without-result.xlsx", "unknown-format.xlsx", "unknown-error.xlsx",
+      "macro-sheet.xlsx", "encrypted.xlsx"}},
+    {"ods",
+     OdsFixture,
+     [](const std::string& path) { return ods::OpenOdsWorkbook(path).officeReason; },
+     {"cells.ods", "sheets.ods", "formats-served.ods"},
+     {"null-date.ods", "colour-format.ods", "date-as-number.ods", "currency.ods", "tab.ods",
+      "line-break.ods", "values.ods", "formulas.ods", "encrypted.ods", "damaged.ods",
+      "formats-openpyxl.ods"}},
+};
 
 // The lines where two texts differ, both versions, at most a few; empty when they are equal.
 std::string Differences(const std::string& inProcess, const std::string& office) {
@@ -49,7 +89,8 @@ std::string Differences(const std::string& inProcess, const std::string& office)
   return differences;
 }
 
-// The two servers: one reads .xlsx here, the other leaves every workbook to the office.
+// The two servers: one reads .xlsx and .ods here, the other leaves every workbook to the
+// office.
 struct Servers {
   Variant inProcess;
   Variant office;
@@ -59,8 +100,10 @@ Servers& Both() {
   static Servers servers = [] {
     ServerOptions officeOnly;
     officeOnly.readXlsxInProcess = false;
+    officeOnly.readOdsInProcess = false;
     ServerOptions reading;
     reading.readXlsxInProcess = true;
+    reading.readOdsInProcess = true;
     return Servers{Variant(CreateLibreOfficeApplication(reading)),
                    Variant(CreateLibreOfficeApplication(officeOnly))};
   }();
@@ -149,29 +192,29 @@ std::string MergedOutputs(const Variant& app, const std::string& path, const Tem
   return outputs;
 }
 
-// The workbooks the reader serves: each must read and merge as the office reads and
-// merges it. Not date1904.xlsx: the office reads a 1904 workbook's dates four years early
-// (its serials as if of the 1900 system), where the reader keeps their days.
-const char* const kServed[] = {"values.xlsx",    "cells.xlsx",           "absolute-targets.xlsx",
-                               "dimension.xlsx", "builtin-formats.xlsx", "formats-served.xlsx"};
-
 TEST_F(XlsxDifferential, WorkbooksReadAsTheOfficeReadsThem) {
-  for (const char* fixture : kServed) {
-    SCOPED_TRACE(fixture);
-    ASSERT_TRUE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book) << "the reader must serve it";
-    EXPECT_EQ(Differences(ReadThrough(Both().inProcess, Fixture(fixture)),
-                          ReadThrough(Both().office, Fixture(fixture))),
-              "");
+  for (const ReaderFixtures& reader : kReaders) {
+    for (const char* fixture : reader.served) {
+      SCOPED_TRACE(fixture);
+      const std::string path = reader.path(fixture);
+      ASSERT_EQ(reader.officeReason(path), "")
+          << "the " << reader.reader << " reader must serve it";
+      EXPECT_EQ(Differences(ReadThrough(Both().inProcess, path), ReadThrough(Both().office, path)),
+                "");
+    }
   }
 }
 
 TEST_F(XlsxDifferential, WorkbooksMergeIntoTheSameOutputs) {
   TempFolder folder;
-  for (const char* fixture : kServed) {
-    SCOPED_TRACE(fixture);
-    EXPECT_EQ(Differences(MergedOutputs(Both().inProcess, Fixture(fixture), folder, "in-process"),
-                          MergedOutputs(Both().office, Fixture(fixture), folder, "office")),
-              "");
+  for (const ReaderFixtures& reader : kReaders) {
+    for (const char* fixture : reader.served) {
+      SCOPED_TRACE(fixture);
+      const std::string path = reader.path(fixture);
+      EXPECT_EQ(Differences(MergedOutputs(Both().inProcess, path, folder, "in-process"),
+                            MergedOutputs(Both().office, path, folder, "office")),
+                "");
+    }
   }
 }
 
@@ -187,12 +230,13 @@ std::string Outcome(const Variant& app, const std::string& path) {
 // A workbook the reader cannot serve opens in the office, as if the reader were not
 // there: it reads alike, or fails with the office's own error.
 TEST_F(XlsxDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
-  for (const char* fixture : {"strict.xlsx", "formula-without-result.xlsx", "unknown-format.xlsx",
-                              "unknown-error.xlsx", "macro-sheet.xlsx", "encrypted.xlsx"}) {
-    SCOPED_TRACE(fixture);
-    ASSERT_FALSE(xlsx::OpenXlsxWorkbook(Fixture(fixture)).book);
-    EXPECT_EQ(Outcome(Both().inProcess, Fixture(fixture)),
-              Outcome(Both().office, Fixture(fixture)));
+  for (const ReaderFixtures& reader : kReaders) {
+    for (const char* fixture : reader.refused) {
+      SCOPED_TRACE(fixture);
+      const std::string path = reader.path(fixture);
+      ASSERT_NE(reader.officeReason(path), "");
+      EXPECT_EQ(Outcome(Both().inProcess, path), Outcome(Both().office, path));
+    }
   }
 }
 
@@ -250,6 +294,66 @@ TEST_F(XlsxDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
     book.Call("Close");
   }
   EXPECT_EQ(differences, "");
+}
+
+// The cell style of each row's first cell in an .ods document's first table.
+class FirstCellStyles : public xlsx::XmlElementHandler {
+ public:
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<xlsx::XmlAttribute>& attributes) override {
+    if (ns != ods::ns::kTable) return;
+    if (name == "table") ++tables_;
+    if (tables_ != 1) return;
+    if (name == "table-row") {
+      firstCell_ = true;
+    } else if (name == "table-cell" && firstCell_) {
+      firstCell_ = false;
+      const std::string* style = xlsx::FindAttribute(attributes, ods::ns::kTable, "style-name");
+      styles.push_back(style ? *style : "Default");
+    }
+  }
+  void End(std::string_view, std::string_view) override {}
+  void Text(std::string_view) override {}
+
+  std::vector<std::string> styles;
+
+ private:
+  int tables_ = 0;
+  bool firstCell_ = false;
+};
+
+// The office's .ods of the Excel codes above: each row's first cell has a data style the
+// office wrote for the code that column C spells out. A data style the reader translates
+// must have the office's code; one it does not sends its workbook to the office.
+TEST_F(XlsxDifferential, TranslatedDataStylesAreTheOfficesCodes) {
+  const std::string path = OdsFixture("formats-openpyxl.ods");
+  const xlsx::XlsxPackage package(path);
+  ods::OdsStyles styles;
+  FirstCellStyles rows;
+  for (const char* part : {"styles.xml", "content.xml"}) {
+    ods::StylesReader reader(styles);
+    xlsx::ReadXmlPart(part, *package.Part(part), reader);
+  }
+  xlsx::ReadXmlPart("content.xml", *package.Part("content.xml"), rows);
+  std::string differences;
+  std::int32_t translated = 0;
+  Variant book = OpenBook(Both().office, path);
+  const Variant sheet = book.Get("Worksheets", {1});
+  for (std::size_t r = 0; r < rows.styles.size(); ++r) {
+    const Variant cell = Cell(sheet, static_cast<std::int32_t>(r + 1), 1);
+    if (cell.Get("Value").IsEmpty()) break;
+    std::optional<xlsx::OfficeFormat> format;
+    try {
+      format = styles.FormatOf(rows.styles[r]).format;
+      ++translated;
+    } catch (const xlsx::OfficeNeeded&) {
+    }
+    differences += CompareCode(
+        format, cell, Cell(sheet, static_cast<std::int32_t>(r + 1), 3).Get("Value").ToText());
+  }
+  book.Call("Close");
+  EXPECT_EQ(differences, "");
+  EXPECT_GT(translated, 10);
 }
 
 }  // namespace
