@@ -2,7 +2,9 @@
 // that drives the office can approach), on each input shape and kind, for every output
 // format. Prints the time and peak memory of both process trees and their ratio per case,
 // checks that each CSV output holds the values of the conversion, and ends with the worst
-// ratio over shapes 1 and 2.
+// ratio over shapes 1 and 2. The floor of every output is the conversion to CSV; an XLS
+// output is also set against the conversion to XLS, which pays for writing Excel 97 files
+// as the output does.
 //
 //   bench_server            shapes 1 (.xlsx, .xls, .ods), 2 and 3 (.xlsx)
 //   bench_server stray      one sheet holding A1 and H1000001 and nothing between
@@ -55,6 +57,12 @@ double RunCase(const Case& c, bool& allSame) {
     worst = std::max(worst, ratio);
     std::printf("  %s  tavlon/floor %.2f\n",
                 Describe((std::string("tavlon ") + format).c_str(), tavlon).c_str(), ratio);
+    if (std::string(format) == "xls") {
+      const Measurement xlsFloor =
+          ConvertWithOffice(c.inputs, kXlsFloorFilter, scratch.Path() / "xls-conversion");
+      std::printf("  %s  tavlon xls/xls floor %.2f\n", Describe("xls floor", xlsFloor).c_str(),
+                  tavlon.seconds / xlsFloor.seconds);
+    }
     if (std::string(format) == "csv") {
       const std::string difference =
           DifferenceFromConversion(output, scratch.Path() / "conversion");

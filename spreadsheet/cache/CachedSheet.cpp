@@ -232,7 +232,7 @@ std::optional<std::int32_t> CachedSheet::GroupFormat(std::int32_t row, std::int3
 }
 
 void CachedSheet::FlushFormats() {
-  std::map<std::int32_t, CellRectangles> byKey;
+  RectanglesByKey byKey;
   for (std::int32_t r : dirtyRows_) {
     const std::vector<CachedCell>& cells = rows_[static_cast<std::size_t>(r)].cells;
     std::int32_t count = static_cast<std::int32_t>(cells.size());
@@ -247,14 +247,11 @@ void CachedSheet::FlushFormats() {
              cells[static_cast<std::size_t>(end + 1)].format == first.format) {
         ++end;
       }
-      byKey.try_emplace(first.format, INT64_MAX).first->second.AddRun(r, c, end);
+      byKey.AddRun(first.format, r, c, end);
       c = end + 1;
     }
   }
-  if (byKey.empty()) return;
-  std::map<std::int32_t, std::vector<CellArea>> areasByKey;
-  for (auto& [key, gathered] : byKey) areasByKey.emplace(key, gathered.Take());
-  source_->WriteFormats(areasByKey);
+  if (!byKey.Empty()) source_->WriteFormats(byKey.Take());
 }
 
 void CachedSheet::FlushContents() {

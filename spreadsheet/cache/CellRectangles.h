@@ -47,4 +47,28 @@ class CellRectangles {
   std::vector<CellArea> done_;
 };
 
+// Gathers runs of cells into rectangles for each key they come with (a number format), as
+// the formats of a sheet go out: one bulk write per key, over all its rectangles. Runs must
+// come row by row, rows in ascending order; rectangles have no bound on their size.
+class RectanglesByKey {
+ public:
+  void AddRun(std::int32_t key, std::int32_t row, std::int32_t firstColumn,
+              std::int32_t lastColumn) {
+    byKey_.try_emplace(key, INT64_MAX).first->second.AddRun(row, firstColumn, lastColumn);
+  }
+
+  bool Empty() const { return byKey_.empty(); }
+
+  // The rectangles of each key, the gathering ends.
+  std::map<std::int32_t, std::vector<CellArea>> Take() {
+    std::map<std::int32_t, std::vector<CellArea>> areasByKey;
+    for (auto& [key, gathered] : byKey_) areasByKey.emplace(key, gathered.Take());
+    byKey_.clear();
+    return areasByKey;
+  }
+
+ private:
+  std::map<std::int32_t, CellRectangles> byKey_;
+};
+
 }  // namespace tavlon::spreadsheet

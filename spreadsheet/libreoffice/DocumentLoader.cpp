@@ -95,6 +95,26 @@ void WithActionsLocked(const Reference<css::lang::XComponent>& document,
   lockable->removeActionLock();
 }
 
+void WithRowHeightsUnfitted(const Reference<css::lang::XComponent>& document,
+                            const std::function<void()>& writes) {
+  Reference<css::beans::XPropertySet> settings(document, UNO_QUERY_THROW);
+  const rtl::OUString kFitting("IsAdjustHeightEnabled");
+  bool fitting = false;
+  settings->getPropertyValue(kFitting) >>= fitting;
+  if (!fitting) {
+    writes();
+    return;
+  }
+  settings->setPropertyValue(kFitting, css::uno::Any(false));
+  try {
+    writes();
+  } catch (...) {
+    settings->setPropertyValue(kFitting, css::uno::Any(true));
+    throw;
+  }
+  settings->setPropertyValue(kFitting, css::uno::Any(true));
+}
+
 void CloseDocument(const Reference<css::lang::XComponent>& document) {
   try {
     Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);

@@ -13,11 +13,19 @@ class Session;
 // disposes of it instead. Failures of the office are not reported.
 void CloseDocument(const css::uno::Reference<css::lang::XComponent>& document);
 
-// Runs `writes` with the document's actions locked: the office then fits the row heights to
-// the new texts and formats once at the end instead of after every bulk write. The lock is
-// taken off whether `writes` returns or throws.
+// Runs `writes` with the document's actions locked: the office then settles the document
+// once at the end instead of after every bulk write. The lock is taken off whether `writes`
+// returns or throws.
 void WithActionsLocked(const css::uno::Reference<css::lang::XComponent>& document,
                        const std::function<void()>& writes);
+
+// Runs `writes` with the office's fitting of row heights to their texts off: with it on, the
+// office fits every row that a bulk write of texts or formats touches, at great cost (seconds
+// per thousand rows of text), where only a text with a line break makes a row taller. The
+// fitting is on again afterwards, whether `writes` returns or throws, unless it was already
+// off when the call began, so that the calls nest.
+void WithRowHeightsUnfitted(const css::uno::Reference<css::lang::XComponent>& document,
+                            const std::function<void()>& writes);
 
 // A new, empty spreadsheet document with one sheet, hidden.
 // REQUIRES: session.Require() has succeeded.

@@ -79,13 +79,12 @@ void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
                  spreadsheet::NumberFormatTable& held, OfficeNumberFormats& officeFormats,
                  spreadsheet::BulkCells& office) {
   std::map<std::int32_t, std::int32_t> officeKeyOf;  // by held key
-  std::map<std::int32_t, spreadsheet::CellRectangles> byOfficeKey;
+  spreadsheet::RectanglesByKey byOfficeKey;
   for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
     std::optional<std::int32_t> runKey;
     std::int32_t runStart = 0;
     auto endRun = [&](std::int32_t lastColumn) {
-      if (runKey)
-        byOfficeKey.try_emplace(*runKey, INT64_MAX).first->second.AddRun(row, runStart, lastColumn);
+      if (runKey) byOfficeKey.AddRun(*runKey, row, runStart, lastColumn);
       runKey.reset();
     };
     for (std::int32_t column = area.firstColumn; column <= area.lastColumn; ++column) {
@@ -107,9 +106,7 @@ void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
     }
     endRun(area.lastColumn);
   }
-  std::map<std::int32_t, std::vector<CellArea>> areasByKey;
-  for (auto& [key, gathered] : byOfficeKey) areasByKey.emplace(key, gathered.Take());
-  if (!areasByKey.empty()) office.WriteFormats(areasByKey);
+  if (!byOfficeKey.Empty()) office.WriteFormats(byOfficeKey.Take());
 }
 
 }  // namespace
@@ -170,20 +167,17 @@ void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t format
         true);
     spreadsheet::SheetStore& cells = sheet_->Cells();
     if (std::optional<CellArea> area = cells.ContentArea()) {
-      // With the fitting of row heights on, the office fits the rows of every text it takes,
-      // at great cost (five times the rest of the filling). Only a line break makes a row
-      // taller than the others: the fitting is left off for the writes and made after them
-      // for the rows that hold one.
-      Reference<css::beans::XPropertySet> settings(document, UNO_QUERY_THROW);
-      settings->setPropertyValue("IsAdjustHeightEnabled", css::uno::Any(false));
+      // Only a line break makes a row taller than the others: the rows that hold one are
+      // fitted once the cells are in, instead of every row as its texts arrive.
       std::vector<std::int32_t> brokenRows;
-      WithActionsLocked(document, [&] {
-        // Contents first: the formats sent after them replace those the office chose.
-        brokenRows = SendContents(cells, *area, *office);
-        SendFormats(cells, CellArea{0, 0, area->lastRow, area->lastColumn}, formats_, officeFormats,
-                    *office);
+      WithRowHeightsUnfitted(document, [&] {
+        WithActionsLocked(document, [&] {
+          // Contents first: the formats sent after them replace those the office chose.
+          brokenRows = SendContents(cells, *area, *office);
+          SendFormats(cells, CellArea{0, 0, area->lastRow, area->lastColumn}, formats_,
+                      officeFormats, *office);
+        });
       });
-      settings->setPropertyValue("IsAdjustHeightEnabled", css::uno::Any(true));
       FitRowHeights(sheet, brokenRows);
     }
     SaveDocument(document, path, formatCode);

@@ -16,6 +16,7 @@
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 
 #include "spreadsheet/libreoffice/CellContent.h"
+#include "spreadsheet/libreoffice/DocumentLoader.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 namespace tavlon::libreoffice {
@@ -129,19 +130,12 @@ class OfficeBulkCells : public spreadsheet::BulkCells {
     }
   }
 
-  // The office fits the height of every row a format touches to its texts again, at great
-  // cost (seconds per thousand rows of text) and for nothing: a number format never makes
-  // a row taller. The fitting stays off while the formats go out.
+  // A number format never makes a row taller: the office's fitting of row heights, which it
+  // would run again for every row a format touches, stays off while the formats go out.
   void WriteFormats(const std::map<std::int32_t, std::vector<CellArea>>& areasByKey) override {
-    Reference<css::beans::XPropertySet> settings(document_, UNO_QUERY_THROW);
-    settings->setPropertyValue("IsAdjustHeightEnabled", Any(false));
-    try {
+    WithRowHeightsUnfitted(Reference<css::lang::XComponent>(document_, UNO_QUERY_THROW), [&] {
       for (const auto& [key, areas] : areasByKey) WriteFormat(key, areas);
-    } catch (...) {
-      settings->setPropertyValue("IsAdjustHeightEnabled", Any(true));
-      throw;
-    }
-    settings->setPropertyValue("IsAdjustHeightEnabled", Any(true));
+    });
   }
 
   // The office gives a text that would read as a number or a formula the text format "@",
