@@ -23,9 +23,12 @@ using xlsx::XmlAttribute;
 using xlsx::CellName;
 using xlsx::kSheetColumns;
 using xlsx::kSheetRows;
-// The most cells that repeated values may fill in one document: past it, a few bytes of XML
-// would take gigabytes here, and the office is left to refuse or hold them.
-constexpr std::int64_t kMostRepeatedCells = 16'777'216;
+
+// The most cells with values, and the most bytes of text, that one document may fill here:
+// repeat counts and spaces given as counts let a few bytes of XML stand for gigabytes, which
+// are left to the office to refuse or hold.
+constexpr std::int64_t kMostCells = 16'777'216;
+constexpr std::int64_t kMostTextBytes = std::int64_t{512} << 20;
 
 // The elements that group rows or columns, whose rows and columns are the table's own.
 constexpr std::string_view kGroups[] = {"table-row-group",      "table-header-rows",
@@ -117,6 +120,7 @@ class ContentReader : public xlsx::XmlElementHandler {
       lastWasSpace_ = c == ' ';
       text_ += c;
     }
+    CheckTextBytes(text_.size());
   }
 
   OdsContent content;
@@ -128,6 +132,13 @@ class ContentReader : public xlsx::XmlElementHandler {
   }
 
   std::string Where() const { return CellName(row_, column_); }
+
+  // Refuses the document when its texts, with `pending` more bytes, are too long to hold.
+  void CheckTextBytes(std::size_t pending) const {
+    if (heldTextBytes_ + static_cast<std::int64_t>(pending) > kMostTextBytes) {
+      Refuse("its texts are too long to hold here");
+    }
+  }
 
   xlsx::SheetCells& Cells() { return content.sheets.back().cells; }
 
@@ -226,6 +237,7 @@ class ContentReader : public xlsx::XmlElementHandler {
             Refuse("the spaces \"" + *count + "\" in " + Where() + " cannot be read");
           }
         }
+        CheckTextBytes(text_.size() + static_cast<std::size_t>(spaces));
         text_.append(static_cast<std::size_t>(spaces), ' ');
       } else {
         // Tabs and line breaks within a paragraph among them: the office leaves them out of
@@ -254,7 +266,9 @@ class ContentReader : public xlsx::XmlElementHandler {
     }
     inCell_ = false;
     ReadValue(runs_.back());
-    column_ += runs_.back().count;
+    // Past the sheet's last column, any further cell with a value or style is refused.
+    column_ = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{column_} + runs_.back().count, kSheetColumns));
   }
 
   // The cell's value attribute, read by `parse`.
@@ -383,9 +397,11 @@ class ContentReader : public xlsx::XmlElementHandler {
     const std::int32_t lastRow = row_ + rowCount_ - 1;
     xlsx::SheetCells& cells = Cells();
     std::int32_t valued = 0;
+    std::int64_t textBytes = 0;
     for (const CellRun& run : runs_) {
       if (run.hasValue) {
         valued += run.count;
+        textBytes += static_cast<std::int64_t>(run.text.size()) * run.count;
         spreadsheet::ExtendArea(cells.contentArea, row_, run.column);
         spreadsheet::ExtendArea(cells.contentArea, lastRow, run.column + run.count - 1);
       } else if (run.style != xlsx::kNoStyle) {
@@ -398,8 +414,10 @@ class ContentReader : public xlsx::XmlElementHandler {
       cells.styleBlocks.push_back({row_, lastRow, column_, kSheetColumns - 1, rowStyle_});
     }
     if (valued > 0) {
-      repeatedCells_ += std::int64_t{valued} * rowCount_;
-      if (repeatedCells_ > kMostRepeatedCells) Refuse("its repeated cells are too many to hold");
+      heldCells_ += std::int64_t{valued} * rowCount_;
+      if (heldCells_ > kMostCells) Refuse("its cells with values are too many to hold here");
+      heldTextBytes_ += textBytes * rowCount_;
+      CheckTextBytes(0);
       for (std::int32_t row = row_; row <= lastRow; ++row) AddRow(row);
     }
     row_ = lastRow + 1;
@@ -453,7 +471,8 @@ class ContentReader : public xlsx::XmlElementHandler {
   std::optional<DataFamily> expected_;  // what the cell's format must show
   bool generalRefused_ = false;         // whether the cell's format must not be the general one
   const char* expectedWhat_ = "";
-  std::int64_t repeatedCells_ = 0;
+  std::int64_t heldCells_ = 0;
+  std::int64_t heldTextBytes_ = 0;  // of the texts of the cells held
 };
 
 }  // namespace

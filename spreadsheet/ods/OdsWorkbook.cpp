@@ -31,7 +31,8 @@ std::vector<unsigned char> RequiredPart(const xlsx::XlsxPackage& package, std::s
   return std::move(*part);
 }
 
-// A spreadsheet document, not encrypted: an encrypted package's parts are not XML.
+// A spreadsheet document, not encrypted (an encrypted package's parts are not XML), whose
+// parts all inflate.
 void CheckPackage(const xlsx::XlsxPackage& package) {
   const std::vector<unsigned char> bytes = RequiredPart(package, "mimetype");
   // The zip layer ends what it inflates with a null character.
@@ -44,6 +45,9 @@ void CheckPackage(const xlsx::XlsxPackage& package) {
   if (Text(manifest).find("encryption-data") != std::string_view::npos) {
     throw OfficeNeeded("the package is encrypted");
   }
+  // The office refuses a package with any damaged part, the settings and the thumbnail among
+  // them.
+  package.CheckEveryPart();
 }
 
 std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {

@@ -30,7 +30,13 @@ class XlsxPackage {
   // never copied.
   std::optional<std::vector<unsigned char>> Part(std::string_view name) const;
 
+  // Inflates every part and holds it against the checksum the package gives it. Throws
+  // OfficeNeeded naming the first part that is damaged, or when the package's directory
+  // cannot be read.
+  void CheckEveryPart() const;
+
  private:
+  std::filesystem::path path_;
   std::unique_ptr<orcus::zip_archive_stream_fd> stream_;
   std::unique_ptr<orcus::zip_archive> archive_;
 };

@@ -61,6 +61,7 @@ Variant StartOfficeDocuments() {
 Variant StartOfficeOnly() {
   libreoffice::ServerOptions options;
   options.readXlsxInProcess = false;
+  options.readOdsInProcess = false;
   return Variant(libreoffice::CreateLibreOfficeApplication(options));
 }
 

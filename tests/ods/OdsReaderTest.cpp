@@ -132,6 +132,8 @@ TEST(OdsReader, WhatItCannotServeGoesToTheOffice) {
       {"line-break.ods", "holds the element line-break"},
       {"values.ods", "the formula in D2 has the general format"},
       {"encrypted.ods", "the package is encrypted"},
+      {"too-many-cells.ods", "its cells with values are too many to hold here"},
+      {"long-texts.ods", "its texts are too long to hold here"},
       {"damaged.ods", "content.xml is not well-formed XML"},
   };
   for (const auto& c : kCases) {
@@ -142,12 +144,17 @@ TEST(OdsReader, WhatItCannotServeGoesToTheOffice) {
   }
 }
 
-// A file cut short, or no package at all, is the office's to read or to refuse.
+// A file cut short, one damaged in a part the reader has no use for (the office refuses it
+// all the same), or no package at all, is the office's to read or to refuse.
 TEST(OdsReader, ADamagedPackageGoesToTheOffice) {
-  std::ifstream in(Fixture("cells.ods"), std::ios::binary);
+  std::ifstream in(Fixture("sheets.ods"), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string thumbnailDamaged = bytes;
+  const std::size_t thumbnail = bytes.find("Thumbnails/thumbnail.png") + 200;
+  for (std::size_t i = thumbnail; i < thumbnail + 200; ++i) thumbnailDamaged[i] ^= 0x5A;
   testsupport::TempFolder folder;
-  for (const std::string& content : {bytes.substr(0, bytes.size() / 2), std::string("not a zip")}) {
+  for (const std::string& content :
+       {bytes.substr(0, bytes.size() / 2), thumbnailDamaged, std::string("not a zip")}) {
     const std::filesystem::path path = folder.MakeFile("cut.ods", content);
     OdsOpening opening = OpenOdsWorkbook(path);
     EXPECT_FALSE(opening.book);

@@ -272,6 +272,12 @@ def hand_written():
     refused("line-break.ods",
             table("one", [row([cell("string", text="a<text:line-break/>b")])]))
     refused("encrypted.ods", one, manifest=ENCRYPTED_MANIFEST)
+    # A few bytes of XML that stand for more cells, or longer texts, than are held here (the
+    # reader's own test alone opens them).
+    refused("too-many-cells.ods",
+            table("one", [row([cell("float", "1", "1", repeat=16384)], repeat=1048576)]))
+    refused("long-texts.ods", table("one", [row(
+        [cell("string", text='<text:s text:c="65535"/>x' * 40, repeat=16384)], repeat=10)]))
     plain = table("one", [row([cell("float", "1", "1")])])
     package("damaged.ods", document(plain).replace("</table:table>", "</table:tabl>"))
 
