@@ -31,7 +31,7 @@ class ReadOnlyCells : public BulkCells {
 };
 
 // A workbook that a reader of this process has read whole, open for reading only, as the
-// CSV and .xlsx readers make them. Its sheets have the office's size (1,048,576 rows and
+// CSV, .xls and .xlsx readers make them. Its sheets have the office's size (1,048,576 rows and
 // 16,384 columns); their cells take changes in memory, after which the workbook no longer
 // counts as saved; it cannot be saved; closing drops its sheets. The reader gives the
 // sheets' cells and the number formats.

@@ -14,6 +14,7 @@
 #include "spreadsheet/libreoffice/process/OfficeProcess.h"
 #include "spreadsheet/ods/OdsWorkbook.h"
 #include "spreadsheet/xls/CellConstants.h"
+#include "spreadsheet/xls/XlsWorkbook.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
 namespace tavlon::libreoffice {
@@ -40,10 +41,15 @@ bool HasExtension(const std::filesystem::path& path, const char* extension) {
   return automation::EqualsIgnoringAsciiCase(path.extension().string(), extension);
 }
 
+bool IsXls(const std::filesystem::path& path) { return HasExtension(path, ".xls"); }
+
+bool IsXlsx(const std::filesystem::path& path) {
+  return HasExtension(path, ".xlsx") || HasExtension(path, ".xlsm");
+}
+
 bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
   return HasExtension(path, ".csv") ||
-         (options.readXlsxInProcess &&
-          (HasExtension(path, ".xlsx") || HasExtension(path, ".xlsm"))) ||
+         (options.readExcelInProcess && (IsXls(path) || IsXlsx(path))) ||
          (options.readOdsInProcess && HasExtension(path, ".ods"));
 }
 
@@ -99,11 +105,12 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
     Track(book);
     return book;
   }
-  // An .xlsx, .xlsm or .ods workbook is read here when its reader can serve it as the
+  // An .xls, .xlsx, .xlsm or .ods workbook is read here when its reader can serve it as the
   // office would; any other goes to the office, which also words the errors of a damaged one.
   if (ReadHere(source, options_)) {
-    xlsx::XlsxOpening opening = HasExtension(source, ".ods") ? ods::OpenOdsWorkbook(source)
-                                                             : xlsx::OpenXlsxWorkbook(source);
+    xlsx::XlsxOpening opening = IsXls(source)                  ? xls::OpenXlsWorkbook(source)
+                                : HasExtension(source, ".ods") ? ods::OpenOdsWorkbook(source)
+                                                               : xlsx::OpenXlsxWorkbook(source);
     if (opening.book) {
       Track(opening.book);
       return opening.book;

@@ -23,12 +23,12 @@ enum class SheetAccess {
 
 struct ServerOptions {
   SheetAccess sheetAccess = SheetAccess::Cached;
-  // Whether .xlsx and .xlsm workbooks are read in this process when the reader can serve
-  // them (see xlsx/XlsxWorkbook.h); off, the office opens them all. Tests turn it off to
-  // hold the two paths against each other.
-  bool readXlsxInProcess = true;
+  // Whether .xls, .xlsx and .xlsm workbooks are read in this process when the readers can
+  // serve them (see xls/XlsWorkbook.h and xlsx/XlsxWorkbook.h); off, the office opens them
+  // all. Tests turn it off to hold the two paths against each other.
+  bool readExcelInProcess = true;
   // Whether .ods workbooks are read in this process when the reader can serve them (see
-  // ods/OdsWorkbook.h); off, the office opens them all, as for readXlsxInProcess.
+  // ods/OdsWorkbook.h); off, the office opens them all, as for readExcelInProcess.
   bool readOdsInProcess = true;
   // Whether the creator knows that the office will be needed (a workbook that only the
   // office reads, an output that only it writes): its process then starts at creation,
@@ -42,9 +42,9 @@ struct ServerOptions {
 
 // Whether a merge of `files` into an output saved with Excel's file-format code
 // `outputFormatCode` will need the office: a workbook this process does not read (any but
-// .xlsx, .xlsm, .ods and .csv files), or an output it does not write (any but SYLK and CSV).
-// An .xlsx or .ods workbook that the reader here cannot serve, or a CSV cell it cannot show, may
-// still need it; the office then starts when that is found.
+// .xls, .xlsx, .xlsm, .ods and .csv files), or an output it does not write (any but SYLK and
+// CSV). An Excel or .ods workbook that the readers here cannot serve, or a CSV cell it cannot
+// show, may still need it; the office then starts when that is found.
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode);
 
 // Makes the application served by this process and a private office (see

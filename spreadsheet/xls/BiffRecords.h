@@ -9,14 +9,32 @@ namespace tavlon::xls {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// Ids of the workbook stream's records that the constant reader looks at.
+// Ids of the workbook stream's records that the readers here look at.
 namespace record {
 constexpr std::uint16_t kBof = 0x0809;  // the BIFF5/7/8 form; BIFF2-4 used other ids
 constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kContinue = 0x003C;  // the rest of the record before it
+// The workbook globals.
 constexpr std::uint16_t kFilePass = 0x002F;
 constexpr std::uint16_t kCodePage = 0x0042;
+constexpr std::uint16_t kDateMode = 0x0022;
 constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kFormat = 0x041E;
+constexpr std::uint16_t kXf = 0x00E0;
+// A worksheet's cells, rows and columns.
 constexpr std::uint16_t kBoolErr = 0x0205;
+constexpr std::uint16_t kBlank = 0x0201;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kLabel = 0x0204;
+constexpr std::uint16_t kRow = 0x0208;
+constexpr std::uint16_t kRk = 0x027E;
+constexpr std::uint16_t kMulRk = 0x00BD;
+constexpr std::uint16_t kMulBlank = 0x00BE;
+constexpr std::uint16_t kRString = 0x00D6;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kFormula = 0x0006;
+constexpr std::uint16_t kColInfo = 0x007D;
 }  // namespace record
 
 // The kinds of substream a BOF record opens.

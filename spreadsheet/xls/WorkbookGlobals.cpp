@@ -38,14 +38,36 @@ std::optional<WorkbookGlobals> ReadWorkbookGlobals(Bytes stream) {
   // depend on it.
   std::uint16_t codePage = 1252;
   std::vector<ListedSheet> listed;
+  WorkbookGlobals globals;
+  globals.version = *version;
   RecordReader reader(stream, MaxRecordLength(*version));
   reader.Next();  // the BOF, read above
+  std::uint16_t previous = record::kBof;
   while (const std::optional<Record> record = reader.Next()) {
+    // A CONTINUE goes on with the record before it, as do the CONTINUEs after it.
+    const std::uint16_t continued = record->id == record::kContinue ? previous : record->id;
+    previous = continued;
+    if (record->id == record::kContinue) {
+      if (continued == record::kSst) globals.sharedStringParts.push_back(record->body);
+      continue;
+    }
     switch (record->id) {
       case record::kFilePass:
         return std::nullopt;
       case record::kCodePage:
         if (record->body.size() >= 2) codePage = ReadU16(record->body, 0);
+        break;
+      case record::kSst:
+        globals.sharedStringParts = {record->body};
+        break;
+      case record::kFormat:
+        globals.formatRecords.push_back(record->body);
+        break;
+      case record::kXf:
+        globals.xfRecords.push_back(record->body);
+        break;
+      case record::kDateMode:
+        globals.date1904 = record->body.size() >= 2 && ReadU16(record->body, 0) == 1;
         break;
       case record::kBoundSheet:
         // Offset (4 bytes), visibility, type, then the name.
@@ -53,7 +75,6 @@ std::optional<WorkbookGlobals> ReadWorkbookGlobals(Bytes stream) {
         listed.push_back({ReadU32(record->body, 0), record->body[5], record->body.subspan(6)});
         break;
       case record::kEof: {
-        WorkbookGlobals globals{*version, {}};
         for (const ListedSheet& sheet : listed) {
           if (sheet.type != kWorksheetType) continue;
           std::optional<std::string> name = DecodeSheetName(sheet.nameField, *version, codePage);

@@ -18,13 +18,21 @@ struct WorksheetEntry {
 struct WorkbookGlobals {
   BiffVersion version{};
   std::vector<WorksheetEntry> worksheets;  // in the file's sheet order
+  // The records that say what the cells show, kept as they are for the cell reader
+  // (WorkbookTables) to decode: the shared strings (the SST body, then its CONTINUE
+  // records'), the number formats (FORMAT) and the cell styles (XF), in file order.
+  std::vector<Bytes> sharedStringParts;
+  std::vector<Bytes> formatRecords;
+  std::vector<Bytes> xfRecords;
+  bool date1904 = false;  // DATEMODE: dates count days from 1904-01-01
 };
 
 // Reads the globals substream at the start of a workbook stream, up to its EOF: the BIFF
-// version, and the worksheets of the BOUNDSHEET records (chart, macro and module sheets left
-// out). nullopt when the stream does not start with the BOF of BIFF5/7/8 globals, holds a
-// FILEPASS record (the rest is encrypted), a BOUNDSHEET is too short or its name cannot be
-// decoded, or no whole record can be read before the EOF.
+// version, the worksheets of the BOUNDSHEET records (chart, macro and module sheets left
+// out), the date system, and where the tables of strings and formats are. nullopt when the stream
+// does not start with the BOF of BIFF5/7/8 globals, holds a FILEPASS record (the rest is
+// encrypted), a BOUNDSHEET is too short or its name cannot be decoded, or no whole record can be
+// read before the EOF.
 std::optional<WorkbookGlobals> ReadWorkbookGlobals(Bytes stream);
 
 }  // namespace tavlon::xls

@@ -1,10 +1,11 @@
 #include "spreadsheet/xls/WorksheetConstants.h"
 
+#include "spreadsheet/xls/SheetSubstream.h"
+
 namespace tavlon::xls {
 
-std::optional<automation::Variant> BoolErrValue(std::uint8_t value, std::uint8_t isError) {
-  if (isError == 0) return automation::Variant(value != 0);
-  switch (value) {
+std::optional<automation::ErrorCode> ErrorOfCode(std::uint8_t code) {
+  switch (code) {
     case 0x00:  // #NULL!
     case 0x07:  // #DIV/0!
     case 0x0F:  // #VALUE!
@@ -13,11 +14,18 @@ std::optional<automation::Variant> BoolErrValue(std::uint8_t value, std::uint8_t
     case 0x24:  // #NUM!
     case 0x2A:  // #N/A
       // Excel hands a cell's error to automation as 2000 + its file code in the low word.
-      return automation::Variant(
-          automation::ErrorCode{static_cast<std::int32_t>(0x800A0000u | (2000u + value))});
+      return automation::ErrorCode{static_cast<std::int32_t>(0x800A0000u | (2000u + code))};
     default:
       return std::nullopt;
   }
+}
+
+std::optional<automation::Variant> BoolErrValue(std::uint8_t value, std::uint8_t isError) {
+  if (isError == 0) return automation::Variant(value != 0);
+  if (std::optional<automation::ErrorCode> error = ErrorOfCode(value)) {
+    return automation::Variant(*error);
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -38,38 +46,17 @@ std::vector<CellConstant> ToConstants(const std::vector<Bytes>& boolErrs) {
 
 std::optional<std::vector<CellConstant>> ReadWorksheetConstants(Bytes stream, std::size_t bofOffset,
                                                                 BiffVersion version) {
-  RecordReader reader(stream, MaxRecordLength(version));
-  reader.Seek(bofOffset);
-  const std::optional<Record> first = reader.Next();
-  if (!first) return std::nullopt;
-  const std::optional<Bof> bof = ReadBof(*first);
-  if (!bof || bof->type != substream::kWorksheet) return std::nullopt;
-
   // The records are turned into values once their number is known: a growing vector of
   // Variants would move every one of them each time it grows.
   std::vector<Bytes> boolErrs;
-  // An embedded chart sits inside the sheet's substream as a substream of its own: its EOF
-  // does not end the sheet, and its records are not the sheet's cells.
-  int depth = 1;
-  while (const std::optional<Record> record = reader.Next()) {
-    switch (record->id) {
-      case record::kBof:
-        ++depth;
-        break;
-      case record::kEof:
-        if (--depth == 0) return ToConstants(boolErrs);
-        break;
-      case record::kBoolErr: {
-        if (depth != 1) break;
-        if (record->body.size() < 8) return std::nullopt;
-        boolErrs.push_back(record->body);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return std::nullopt;
+  const bool whole = ForEachSheetRecord(stream, bofOffset, version, [&](const Record& record) {
+    if (record.id != record::kBoolErr) return true;
+    if (record.body.size() < 8) return false;
+    boolErrs.push_back(record.body);
+    return true;
+  });
+  if (!whole) return std::nullopt;
+  return ToConstants(boolErrs);
 }
 
 }  // namespace tavlon::xls

@@ -11,6 +11,10 @@
 
 namespace tavlon::xls {
 
+// The automation error of the BIFF error code `code` (#NULL! 0x00 ... #N/A 0x2A): Excel's
+// status code 0x800A0000 | (2000 + code). nullopt for a code that is none of Excel's seven.
+std::optional<automation::ErrorCode> ErrorOfCode(std::uint8_t code);
+
 // The value of a BOOLERR record from its value and kind bytes: a Boolean (any value but 0
 // is TRUE), or an ErrorCode for the seven error codes Excel has. nullopt for any other error
 // code.

@@ -293,6 +293,8 @@ CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {
       return CellContent((*cells.sharedStrings)[static_cast<std::size_t>(cell.index)]);
     case ValueKind::kError:
       return CellContent(automation::ErrorCode{cell.index});
+    case ValueKind::kTruth:
+      return CellContent(cell.number != 0);
   }
   return CellContent();
 }

@@ -14,7 +14,9 @@ namespace tavlon::xlsx {
 
 // What a cell's value is; a large sheet holds millions of cells, so a cell keeps its value
 // in a few bytes rather than as a CellContent.
-enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kSharedText, kError };
+// kTruth: a truth value (its number 1 or 0) that keeps its style's number format, where a
+// kNumber marked `boolean` takes the truth value format.
+enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kSharedText, kError, kTruth };
 
 // The office's sheet size, which every sheet read here has.
 inline constexpr std::int32_t kSheetRows = 1'048'576;
@@ -35,7 +37,7 @@ struct SheetCell {
   bool boolean : 1 = false;            // a truth value (its number is 1 or 0)
   bool isoDate : 1 = false;            // a date written as text (t="d"), already of the 1900 system
   union {
-    double number = 0;  // kNumber: the value (a date's serial, a truth value's 1 or 0)
+    double number = 0;  // kNumber, kTruth: the value (a date's serial, a truth value's 1 or 0)
     // kText: into SheetCells::texts; kSharedText: into the shared strings; kError: the
     // error's status code
     std::int32_t index;
@@ -101,6 +103,9 @@ SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
 // A cell's value as the object model holds it, its text moved out of `cells` (taken once).
 // REQUIRES: `cells` is the cell's sheet.
 spreadsheet::CellContent TakeContent(const SheetCell& cell, SheetCells& cells);
+
+// The A1 name of the cell at the 0-based `row` and `column` ("B3" for 2 and 1), for messages.
+std::string CellName(std::int32_t row, std::int32_t column);
 
 // The serial number of an ISO 8601 date and time ("2024-01-15T10:30:00", the date alone,
 // or the time alone "10:30:00") in the 1900 date system; nullopt when it is none.

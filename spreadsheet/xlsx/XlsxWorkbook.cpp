@@ -33,13 +33,19 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
 
 }  // namespace
 
-XlsxOpening OpenXlsxWorkbook(const fs::path& path) {
+XlsxOpening OpenWithReader(
+    const fs::path& path,
+    const std::function<std::shared_ptr<spreadsheet::Workbook>(const fs::path&)>& read) {
   spreadsheet::CheckSourceFile(path);
   try {
-    return {ReadWorkbookFile(path), {}};
+    return {read(path), {}};
   } catch (const OfficeNeeded& reason) {
     return {nullptr, reason.what()};
   }
+}
+
+XlsxOpening OpenXlsxWorkbook(const fs::path& path) {
+  return OpenWithReader(path, ReadWorkbookFile);
 }
 
 }  // namespace tavlon::xlsx

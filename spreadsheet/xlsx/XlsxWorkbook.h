@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,5 +36,13 @@ struct XlsxOpening {
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 XlsxOpening OpenXlsxWorkbook(const std::filesystem::path& path);
+
+// Reads the workbook at `path` with `read`, a reader of this process that raises
+// OfficeNeeded for what it cannot serve: the workbook, or why the office must open it.
+// Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
+XlsxOpening OpenWithReader(
+    const std::filesystem::path& path,
+    const std::function<std::shared_ptr<spreadsheet::Workbook>(const std::filesystem::path&)>&
+        read);
 
 }  // namespace tavlon::xlsx

@@ -60,14 +60,14 @@ Variant StartOfficeDocuments() {
 
 Variant StartOfficeOnly() {
   libreoffice::ServerOptions options;
-  options.readXlsxInProcess = false;
+  options.readExcelInProcess = false;
   options.readOdsInProcess = false;
   return Variant(libreoffice::CreateLibreOfficeApplication(options));
 }
 
 Variant StartReadingXlsx() {
   libreoffice::ServerOptions options;
-  options.readXlsxInProcess = true;
+  options.readExcelInProcess = true;
   return Variant(libreoffice::CreateLibreOfficeApplication(options));
 }
 

@@ -203,10 +203,10 @@ TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
   // in-process.
   ServerOptions directOptions;
   directOptions.sheetAccess = SheetAccess::Direct;
-  directOptions.readXlsxInProcess = false;
+  directOptions.readExcelInProcess = false;
   directOptions.readOdsInProcess = false;
   ServerOptions cachedOptions;
-  cachedOptions.readXlsxInProcess = false;
+  cachedOptions.readExcelInProcess = false;
   cachedOptions.readOdsInProcess = false;
   Side direct{Variant(CreateLibreOfficeApplication(directOptions)), {}};
   Side cached{Variant(CreateLibreOfficeApplication(cachedOptions)), {}};

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the .xls files in fixtures/ that the cell-constant reader's tests open.
+"""Writes the .xls files in fixtures/ that the .xls readers' tests open.
 
 Run with Debian's python3-xlwt and python3-openpyxl installed (scripts/setup installs both):
 
@@ -10,11 +10,18 @@ workbook's record stream taken apart and put back with one change each (a chart,
 a damaged record), or a BIFF5 workbook put together record by record, since no writer at hand
 makes BIFF5 any more. The xlwt workbook is checked before anything is made from it: each
 constant the tests expect must be there as a BOOLERR record.
+
+The cell reader's workbooks (values.xls and those after it) hold every kind of value and the
+common number formats; office-written.xls and office-formulas.xls are .xlsx workbooks that
+the office itself saves as .xls (run with soffice on PATH), as the office writes MULRK,
+MULBLANK and formula results that xlwt does not.
 """
 
 import datetime
 import io
 import struct
+import subprocess
+import tempfile
 import zipfile
 from pathlib import Path
 
@@ -297,6 +304,101 @@ def xlsx_bytes():
     return out.getvalue()
 
 
+FORMATS = ["yyyy-mm-dd", "d/m/yy h:mm", "hh:mm:ss", "0.00%", "#,##0.00", '"$"#,##0.00', "@",
+           '[$-411]ggge"年"m"月"d"日"', "0.000E+00", "# ?/?"]
+LONG_TEXT = "".join(chr(ord("a") + i % 26) for i in range(9000)) + "終"
+
+
+def reader_values_book(dates_1904=False):
+    """Every kind of value a cell can hold and the common number formats: numbers that xlwt
+    writes as RK (whole, in hundredths) and as NUMBER, shared texts (one of 9,001 characters,
+    longer than a record, so that CONTINUE records split it, its last character wide), truth
+    values and errors, dates and times. A hidden sheet and one with a Japanese name follow."""
+    book = xlwt.Workbook(encoding="utf-8")
+    book.dates_1904 = dates_1904
+    sheet = book.add_sheet("Values")
+    numbers = [1, -5, 123456, 1.25, -0.07, 1 / 3, 1e300, 536870912]
+    for row, number in enumerate(numbers):
+        sheet.write(row, 0, number)
+    texts = ["plain", "日本語のテキスト", "", LONG_TEXT, "plain"]
+    for row, text in enumerate(texts):
+        sheet.write(row, 1, text)
+    sheet.write(0, 2, True)
+    sheet.write(1, 2, False)
+    for row, name in enumerate(ERRORS, start=2):
+        sheet.row(row).set_cell_error(2, ERROR_CODES[name])
+    moment = datetime.datetime(2024, 2, 29, 13, 45, 30)
+    for row, code in enumerate(FORMATS):
+        style = xlwt.easyxf(num_format_str=code)
+        sheet.write(row, 3, moment if "y" in code or "h" in code else 1234.5678, style)
+        sheet.write(row, 4, -1234.5678, style)
+    sheet.write(12, 5, None, xlwt.easyxf(num_format_str="0.00%"))  # a style, no value
+
+    hidden = book.add_sheet("Hidden")
+    hidden.visibility = 1
+    hidden.write(2, 3, "hidden text")
+    japanese = book.add_sheet(JAPANESE_SHEET)
+    japanese.write(0, 0, "名前")
+    japanese.write(300, 200, 42)  # far right, yet merged with its names into 256 columns
+    return book
+
+
+def office_written_xls(name, with_formulas):
+    """An .xlsx with runs of numbers and of styled blanks, a date, a percentage and texts,
+    saved as .xls by the office (which writes them as MULRK, MULBLANK, RK and LABELSST
+    records); `with_formulas` adds formulas of every result kind, which the office calculates
+    on the way."""
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Runs"
+    for column in range(1, 7):
+        sheet.cell(1, column, column * 10)  # a run of numbers: MULRK
+        sheet.cell(2, column).number_format = "0.00"  # a run of styled blanks: MULBLANK
+    sheet["A3"] = datetime.date(2024, 1, 15)
+    sheet["A3"].number_format = "yyyy-mm-dd"
+    sheet["B3"] = 0.5
+    sheet["B3"].number_format = "0%"
+    sheet["C3"] = "text"
+    sheet["D3"] = "テキスト"
+    sheet["E3"] = 1234567.891
+    sheet["E3"].number_format = "#,##0.00"
+    if with_formulas:
+        for cell, formula in zip(["A4", "B4", "C4", "D4", "E4", "F4"],
+                                 ["=A1+B1", '="ab"&"cd"', "=1=1", "=1/0", '=""', "=NA()"]):
+            sheet[cell] = formula
+    with tempfile.TemporaryDirectory() as folder:
+        source = Path(folder) / (name + ".xlsx")
+        book.save(source)
+        subprocess.run(["soffice", f"-env:UserInstallation=file://{folder}/profile", "--headless",
+                        "--convert-to", "xls", "--outdir", folder, str(source)],
+                       check=True, capture_output=True)
+        return (Path(folder) / (name + ".xls")).read_bytes()
+
+
+def with_split_phonetic_text(stream):
+    """The shared strings written anew: a first string with formatting runs and a phonetic
+    block, the characters of a second one split between the SST and a CONTINUE whose flags
+    byte switches them from one byte to two."""
+    records = split_records(stream)
+    sst = next(r for r in records if r.rid == 0x00FC)
+    first = "漢字".encode("utf-16-le")
+    string1 = (struct.pack("<HBHI", 2, 0x0D, 1, 6) + first + struct.pack("<HH", 1, 0)
+               + b"\x01\x00" + b"ph" + b"\x00\x00")
+    string2_head = struct.pack("<HB", 6, 0x00) + b"abc"
+    string2_tail = bytes([0x01]) + "あいう".encode("utf-16-le")
+    sst.data = struct.pack("<II", 2, 2) + string1 + string2_head
+    records.insert(records.index(sst) + 1, Record(0x003C, string2_tail))
+    return join_records(records)
+
+
+def split_strings_book():
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Strings")
+    sheet.write(0, 0, "x")
+    sheet.write(1, 0, "y")
+    return book
+
+
 def write(name, data):
     (FIXTURES / name).write_bytes(data)
 
@@ -324,6 +426,20 @@ def main():
     write("biff5-cp1252.xls", ole_file(biff5_stream(1252, ["Données", "Æsir"]), "Book"))
     write("biff5-cp932.xls", ole_file(biff5_stream(932, ["売上", "集計表"]), "Book"))
     write("biff5-unknown-code-page.xls", ole_file(biff5_stream(1, ["Sheet1"], "ascii"), "Book"))
+
+    values = workbook_stream(reader_values_book())
+    write("values.xls", ole_file(values))
+    # Damaged as the constants' fixtures are, without the formula that would send them to the
+    # office before the damage is met.
+    write("values-cut-in-sheet.xls", ole_file(cut_in_sheet(values)))
+    write("values-record-past-end.xls", ole_file(with_record_past_end(values)))
+    write("values-bad-sheet-offset.xls", ole_file(with_bad_sheet_offset(values)))
+    write("values-charts.xls", ole_file(with_charts(values)))
+    write("date1904.xls", ole_file(workbook_stream(reader_values_book(dates_1904=True))))
+    write("split-phonetic-strings.xls",
+          ole_file(with_split_phonetic_text(workbook_stream(split_strings_book()))))
+    write("office-written.xls", office_written_xls("office-written", with_formulas=False))
+    write("office-formulas.xls", office_written_xls("office-formulas", with_formulas=True))
 
     write("xlsx-renamed.xls", xlsx_bytes())
     write("text.xls", "Name\tValue\nTRUE\t#DIV/0!\n".encode())

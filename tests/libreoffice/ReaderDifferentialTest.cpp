@@ -1,9 +1,8 @@
-// The in-process readers (.xlsx, .ods) against the office: the same workbooks, opened by a
-// server that reads them here and by one that leaves them to the office, must read alike
+// The in-process .xls, .xlsx and .ods readers against the office: the same workbooks, opened
+// by a server that reads them here and by one that leaves them to the office, must read alike
 // (sheets, used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV
-// and XLS outputs; what a reader cannot serve opens in the office. The number format codes
-// the readers translate are held, one by one, against the codes the office shows for the
-// same cells.
+// and XLS outputs. The number format codes the readers translate are held, one by one,
+// against the codes the office shows for the same cells.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "spreadsheet/ods/OdsNamespaces.h"
 #include "spreadsheet/ods/OdsStyles.h"
 #include "spreadsheet/ods/OdsWorkbook.h"
+#include "spreadsheet/xls/XlsWorkbook.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
 #include "spreadsheet/xlsx/XlsxFormatCodes.h"
 #include "spreadsheet/xlsx/XlsxPackage.h"
@@ -31,43 +31,19 @@ using automation::Variant;
 using automation::VariantKind;
 using testsupport::TempFolder;
 
+// `name`: a fixture of a reader's tests, its folder first ("xlsx/values.xlsx" is
+// tests/xlsx/fixtures/values.xlsx).
 std::string Fixture(const std::string& name) {
-  return std::string(TAVLON_XLSX_FIXTURES_DIR) + "/" + name;
+  const std::size_t slash = name.find('/');
+  return std::string(TAVLON_TESTS_DIR) + "/" + name.substr(0, slash) + "/fixtures" +
+         name.substr(slash);
 }
 
-std::string OdsFixture(const std::string& name) {
-  return std::string(TAVLON_ODS_FIXTURES_DIR) + "/" + name;
+// What opening the workbook at `path` with the reader of its extension gives.
+xlsx::XlsxOpening OpenInProcess(const std::string& path) {
+  if (path.ends_with(".xls")) return xls::OpenXlsWorkbook(path);
+  return path.ends_with(".ods") ? ods::OpenOdsWorkbook(path) : xlsx::OpenXlsxWorkbook(path);
 }
-
-// The fixtures of one in-process reader: those it serves, each of which must read and merge
-// as the office reads and merges it, and those it leaves to the office.
-struct ReaderFixtures {
-  const char* reader;
-  std::string (*path)(const std::string& name);
-  // Why the reader leaves the workbook at `path` to the office; empty when it serves it.
-  std::string (*officeReason)(const std::string& path);
-  std::vector<const char*> served;
-  std::vector<const char*> refused;
-};
-
-const ReaderFixtures kReaders[] = {
-    // Not date1904.xlsx: the office reads a 1904 workbook's dates four years early (its
-    // serials as if of the 1900 system), where the reader keeps their days.
-    {"xlsx",
-     Fixture,
-     [](const std::string& path) { return xlsx::OpenXlsxWorkbook(path).officeReason; },
-     {"values.xlsx", "cells.xlsx", "absolute-targets.xlsx", "dimension.xlsx",
-      "builtin-formats.xlsx", "formats-served.xlsx"},
-     {"strict.xlsx", "formula-without-result.xlsx", "unknown-format.xlsx", "unknown-error.xlsx",
-      "macro-sheet.xlsx", "encrypted.xlsx"}},
-    {"ods",
-     OdsFixture,
-     [](const std::string& path) { return ods::OpenOdsWorkbook(path).officeReason; },
-     {"cells.ods", "sheets.ods", "formats-served.ods"},
-     {"null-date.ods", "colour-format.ods", "date-as-number.ods", "currency.ods", "tab.ods",
-      "line-break.ods", "values.ods", "formulas.ods", "encrypted.ods", "damaged.ods",
-      "formats-openpyxl.ods"}},
-};
 
 // The lines where two texts differ, both versions, at most a few; empty when they are equal.
 std::string Differences(const std::string& inProcess, const std::string& office) {
@@ -89,8 +65,8 @@ std::string Differences(const std::string& inProcess, const std::string& office)
   return differences;
 }
 
-// The two servers: one reads .xlsx and .ods here, the other leaves every workbook to the
-// office.
+// The two servers: one reads .xls, .xlsx and .ods here, the other leaves every workbook to
+// the office.
 struct Servers {
   Variant inProcess;
   Variant office;
@@ -99,10 +75,10 @@ struct Servers {
 Servers& Both() {
   static Servers servers = [] {
     ServerOptions officeOnly;
-    officeOnly.readXlsxInProcess = false;
+    officeOnly.readExcelInProcess = false;
     officeOnly.readOdsInProcess = false;
     ServerOptions reading;
-    reading.readXlsxInProcess = true;
+    reading.readExcelInProcess = true;
     reading.readOdsInProcess = true;
     return Servers{Variant(CreateLibreOfficeApplication(reading)),
                    Variant(CreateLibreOfficeApplication(officeOnly))};
@@ -110,7 +86,7 @@ Servers& Both() {
   return servers;
 }
 
-class XlsxDifferential : public ::testing::Test {
+class ReaderDifferential : public ::testing::Test {
  protected:
   static void TearDownTestSuite() {
     Both().inProcess.Call("Quit");
@@ -192,29 +168,42 @@ std::string MergedOutputs(const Variant& app, const std::string& path, const Tem
   return outputs;
 }
 
-TEST_F(XlsxDifferential, WorkbooksReadAsTheOfficeReadsThem) {
-  for (const ReaderFixtures& reader : kReaders) {
-    for (const char* fixture : reader.served) {
-      SCOPED_TRACE(fixture);
-      const std::string path = reader.path(fixture);
-      ASSERT_EQ(reader.officeReason(path), "")
-          << "the " << reader.reader << " reader must serve it";
-      EXPECT_EQ(Differences(ReadThrough(Both().inProcess, path), ReadThrough(Both().office, path)),
-                "");
-    }
+// The workbooks the readers serve: each must read and merge as the office reads and merges
+// it. Not date1904.xlsx nor date1904.xls: the office reads a 1904 workbook's dates four
+// years early (its serials as if of the 1900 system), where the readers keep their days.
+const char* const kServed[] = {
+    "xlsx/values.xlsx",
+    "xlsx/cells.xlsx",
+    "xlsx/absolute-targets.xlsx",
+    "xlsx/dimension.xlsx",
+    "xlsx/builtin-formats.xlsx",
+    "xlsx/formats-served.xlsx",
+    "xls/values.xls",
+    "xls/office-written.xls",
+    "xls/split-phonetic-strings.xls",
+    "ods/cells.ods",
+    "ods/sheets.ods",
+    "ods/formats-served.ods",
+};
+
+TEST_F(ReaderDifferential, WorkbooksReadAsTheOfficeReadsThem) {
+  for (const char* fixture : kServed) {
+    SCOPED_TRACE(fixture);
+    const xlsx::XlsxOpening opening = OpenInProcess(Fixture(fixture));
+    ASSERT_TRUE(opening.book) << "the reader must serve it: " << opening.officeReason;
+    EXPECT_EQ(Differences(ReadThrough(Both().inProcess, Fixture(fixture)),
+                          ReadThrough(Both().office, Fixture(fixture))),
+              "");
   }
 }
 
-TEST_F(XlsxDifferential, WorkbooksMergeIntoTheSameOutputs) {
+TEST_F(ReaderDifferential, WorkbooksMergeIntoTheSameOutputs) {
   TempFolder folder;
-  for (const ReaderFixtures& reader : kReaders) {
-    for (const char* fixture : reader.served) {
-      SCOPED_TRACE(fixture);
-      const std::string path = reader.path(fixture);
-      EXPECT_EQ(Differences(MergedOutputs(Both().inProcess, path, folder, "in-process"),
-                            MergedOutputs(Both().office, path, folder, "office")),
-                "");
-    }
+  for (const char* fixture : kServed) {
+    SCOPED_TRACE(fixture);
+    EXPECT_EQ(Differences(MergedOutputs(Both().inProcess, Fixture(fixture), folder, "in-process"),
+                          MergedOutputs(Both().office, Fixture(fixture), folder, "office")),
+              "");
   }
 }
 
@@ -227,30 +216,57 @@ std::string Outcome(const Variant& app, const std::string& path) {
   }
 }
 
-// A workbook the reader cannot serve opens in the office, as if the reader were not
+// A workbook the readers cannot serve opens in the office, as if the reader were not
 // there: it reads alike, or fails with the office's own error.
-TEST_F(XlsxDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
-  for (const ReaderFixtures& reader : kReaders) {
-    for (const char* fixture : reader.refused) {
-      SCOPED_TRACE(fixture);
-      const std::string path = reader.path(fixture);
-      ASSERT_NE(reader.officeReason(path), "");
-      EXPECT_EQ(Outcome(Both().inProcess, path), Outcome(Both().office, path));
-    }
+TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
+  for (const char* fixture : {"xlsx/strict.xlsx",
+                              "xlsx/formula-without-result.xlsx",
+                              "xlsx/unknown-format.xlsx",
+                              "xlsx/unknown-error.xlsx",
+                              "xlsx/macro-sheet.xlsx",
+                              "xlsx/encrypted.xlsx",
+                              "xls/constants.xls",
+                              "xls/office-formulas.xls",
+                              "xls/biff5-cp1252.xls",
+                              "xls/password.xls",
+                              "xls/odd-constants.xls",
+                              "xls/cut-in-sheet.xls",
+                              "ods/null-date.ods",
+                              "ods/colour-format.ods",
+                              "ods/date-as-number.ods",
+                              "ods/currency.ods",
+                              "ods/tab.ods",
+                              "ods/line-break.ods",
+                              "ods/values.ods",
+                              "ods/formulas.ods",
+                              "ods/encrypted.ods",
+                              "ods/damaged.ods",
+                              "ods/formats-openpyxl.ods"}) {
+    SCOPED_TRACE(fixture);
+    ASSERT_FALSE(OpenInProcess(Fixture(fixture)).book);
+    EXPECT_EQ(Outcome(Both().inProcess, Fixture(fixture)),
+              Outcome(Both().office, Fixture(fixture)));
   }
 }
 
-// A chart sheet is no worksheet: the reader leaves it out, where the office lists it as
-// an empty sheet (whose one empty row a run would merge).
-TEST_F(XlsxDifferential, AChartSheetIsNoWorksheet) {
-  const std::string path = Fixture("chart-sheet.xlsx");
-  Variant inProcess = OpenBook(Both().inProcess, path);
-  Variant office = OpenBook(Both().office, path);
-  EXPECT_EQ(inProcess.Get("Worksheets").Get("Count"), Variant(1));
-  EXPECT_EQ(office.Get("Worksheets").Get("Count"), Variant(2));
-  EXPECT_EQ(inProcess.Get("Worksheets", {1}).Get("Name"), Variant("データ"));
-  inProcess.Call("Close");
-  office.Call("Close");
+// A chart sheet is no worksheet: the readers leave it out, where the office lists it as an
+// empty sheet (whose one empty row a run would merge).
+TEST_F(ReaderDifferential, AChartSheetIsNoWorksheet) {
+  const struct {
+    const char* fixture;
+    std::int32_t worksheets;  // read here; the office lists one more
+    const char* first;
+  } kCases[] = {{"xlsx/chart-sheet.xlsx", 1, "データ"}, {"xls/values-charts.xls", 3, "Values"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    Variant inProcess = OpenBook(Both().inProcess, Fixture(c.fixture));
+    Variant office = OpenBook(Both().office, Fixture(c.fixture));
+    EXPECT_EQ(inProcess.Get("Worksheets").Get("Count"), Variant(c.worksheets));
+    EXPECT_EQ(office.Get("Worksheets").Get("Count"), Variant(c.worksheets + 1));
+    EXPECT_EQ(inProcess.Get("Worksheets", {1}).Get("Name"), Variant(c.first));
+    inProcess.Call("Close");
+    office.Call("Close");
+  }
 }
 
 // A translated code must be the office's, and its kind must read the value as the office
@@ -268,12 +284,12 @@ std::string CompareCode(const std::optional<xlsx::OfficeFormat>& translated, con
          code + (officeDate ? " (date)" : "") + "\n";
 }
 
-TEST_F(XlsxDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
+TEST_F(ReaderDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
   std::string differences;
   {
     // Excel's codes as openpyxl writes them: column A holds a cell of the code that column
     // C spells out.
-    Variant book = OpenBook(Both().office, Fixture("formats-openpyxl.xlsx"));
+    Variant book = OpenBook(Both().office, Fixture("xlsx/formats-openpyxl.xlsx"));
     const Variant sheet = book.Get("Worksheets", {1});
     for (std::int32_t r = 1;; ++r) {
       const Variant cell = Cell(sheet, r, 1);
@@ -285,7 +301,7 @@ TEST_F(XlsxDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
   }
   {
     // Excel's built-in ids: row n has a cell of the id n - 1.
-    Variant book = OpenBook(Both().office, Fixture("builtin-formats.xlsx"));
+    Variant book = OpenBook(Both().office, Fixture("xlsx/builtin-formats.xlsx"));
     const Variant sheet = book.Get("Worksheets", {1});
     for (std::int32_t id = 0; id <= 58; ++id) {
       differences += CompareCode(xlsx::BuiltInOfficeFormat(id), Cell(sheet, id + 1, 1),
@@ -325,8 +341,8 @@ class FirstCellStyles : public xlsx::XmlElementHandler {
 // The office's .ods of the Excel codes above: each row's first cell has a data style the
 // office wrote for the code that column C spells out. A data style the reader translates
 // must have the office's code; one it does not sends its workbook to the office.
-TEST_F(XlsxDifferential, TranslatedDataStylesAreTheOfficesCodes) {
-  const std::string path = OdsFixture("formats-openpyxl.ods");
+TEST_F(ReaderDifferential, TranslatedDataStylesAreTheOfficesCodes) {
+  const std::string path = Fixture("ods/formats-openpyxl.ods");
   const xlsx::XlsxPackage package(path);
   ods::OdsStyles styles;
   FirstCellStyles rows;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/xls/BiffRecords.h"
+#include "spreadsheet/xlsx/XlsxSheetCells.h"
+
+namespace tavlon::xls {
+
+// The cells of the BIFF8 worksheet whose substream starts at `bofOffset` in `stream`, each
+// cell's style its XF index: numbers (NUMBER, RK, MULRK), texts (LABELSST from
+// `sharedStrings`, LABEL, RSTRING), truth values and errors (BOOLERR), cells with a style
+// only (BLANK, MULBLANK), the styles of rows (ROW) and columns (COLINFO). The records of
+// charts embedded in the sheet are not its cells. Throws OfficeNeeded naming the sheet, and
+// the cell where there is one, when the sheet holds what the office would not show as read
+// here: a formula (the office may calculate it again on loading), an error code that is none
+// of Excel's seven, a shared string that does not exist, a record too short for its kind, or
+// a substream that cannot be read whole.
+xlsx::SheetCells ReadWorksheetCells(
+    Bytes stream, std::size_t bofOffset, const std::string& sheetName,
+    const std::shared_ptr<const std::vector<std::string>>& sharedStrings);
+
+// The number an RK value stands for: a 30-bit integer or the high 30 bits of a double,
+// divided by 100 when its lowest bit says so.
+double RkNumber(std::uint32_t rk);
+
+}  // namespace tavlon::xls

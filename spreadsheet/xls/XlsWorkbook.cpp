@@ -1,0 +1,52 @@
+#include "spreadsheet/xls/XlsWorkbook.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "spreadsheet/xls/OleWorkbookStream.h"
+#include "spreadsheet/xls/WorkbookGlobals.h"
+#include "spreadsheet/xls/WorkbookTables.h"
+#include "spreadsheet/xls/WorksheetCells.h"
+#include "spreadsheet/xlsx/CellsBook.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
+
+namespace tavlon::xls {
+namespace {
+
+namespace fs = std::filesystem;
+using xlsx::OfficeNeeded;
+
+std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
+  const std::optional<std::vector<std::uint8_t>> stream = ReadWorkbookStream(path);
+  if (!stream) throw OfficeNeeded("the file holds no workbook stream that can be read");
+  const std::optional<WorkbookGlobals> globals = ReadWorkbookGlobals(*stream);
+  if (!globals) throw OfficeNeeded("the workbook globals cannot be read, or are encrypted");
+  if (globals->version != BiffVersion::kBiff8) {
+    throw OfficeNeeded("the workbook is of Excel 5 or 95 (BIFF5/7)");
+  }
+  std::optional<std::vector<std::string>> strings = DecodeSharedStrings(globals->sharedStringParts);
+  if (!strings) throw OfficeNeeded("the shared strings cannot be read");
+  std::optional<CellFormats> formats =
+      DecodeCellFormats(globals->formatRecords, globals->xfRecords);
+  if (!formats) throw OfficeNeeded("the number formats or cell styles cannot be read");
+
+  const auto sharedStrings = std::make_shared<const std::vector<std::string>>(std::move(*strings));
+  auto book = std::make_shared<xlsx::CellsBook>(
+      path.filename().string(), "an .xls file",
+      xlsx::StyleFormats{std::move(formats->formatIdByXf), std::move(formats->codeById)});
+  for (const WorksheetEntry& sheet : globals->worksheets) {
+    book->AddCellsSheet(sheet.name,
+                        ReadWorksheetCells(*stream, sheet.bofOffset, sheet.name, sharedStrings),
+                        globals->date1904);
+  }
+  return book;
+}
+
+}  // namespace
+
+xlsx::XlsxOpening OpenXlsWorkbook(const fs::path& path) {
+  return xlsx::OpenWithReader(path, ReadWorkbookFile);
+}
+
+}  // namespace tavlon::xls

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+#include "spreadsheet/xlsx/XlsxWorkbook.h"
+
+// .xls workbooks (BIFF8) read in this process, for the object model, as the office would
+// serve them: each worksheet's values, its
+// cells' number formats in the office's own codes, its used range by content, and the
+// sheets' names and order. How the file becomes cells: OleWorkbookStream (the container),
+// WorkbookGlobals and WorkbookTables (sheets, shared strings, formats, styles),
+// WorksheetCells (a sheet's cells); the workbook is served as CellsBook serves it.
+namespace tavlon::xls {
+
+// Reads the workbook at `path` whole, as OpenXlsxWorkbook reads an .xlsx: its worksheets in
+// order, hidden ones among them, chart sheets none; truth values and error values as the
+// file holds them; a 1904 workbook's dates moved into the 1900 system.
+//
+// A workbook that cannot be served exactly as the office would serve it is left to the
+// office (officeReason says why): a BIFF5/7 workbook, an encrypted one, one with formulas
+// (the office may calculate them again on loading), a number format whose office code is not known
+// with certainty, a record of a layout not known here, or a damaged file.
+//
+// Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
+xlsx::XlsxOpening OpenXlsWorkbook(const std::filesystem::path& path);
+
+}  // namespace tavlon::xls
