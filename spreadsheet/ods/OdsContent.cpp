@@ -1,6 +1,7 @@
 #include "spreadsheet/ods/OdsContent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -34,6 +35,28 @@ constexpr std::int64_t kMostTextBytes = std::int64_t{512} << 20;
 constexpr std::string_view kGroups[] = {"table-row-group",      "table-header-rows",
                                         "table-rows",           "table-column-group",
                                         "table-header-columns", "table-columns"};
+
+// Functions the office calculates again as it opens a document, in place of their saved
+// results.
+constexpr std::string_view kVolatileFunctions[] = {"NOW",    "TODAY",    "RAND", "RANDBETWEEN",
+                                                   "OFFSET", "INDIRECT", "INFO", "CELL"};
+
+// Whether the formula `formula` calls one of the volatile functions.
+bool CallsVolatileFunction(std::string_view formula) {
+  auto isNamePart = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
+  };
+  for (std::size_t at = 0; at < formula.size(); ++at) {
+    if (at > 0 && isNamePart(formula[at - 1])) continue;
+    std::size_t end = at;
+    while (end < formula.size() && isNamePart(formula[end])) ++end;
+    if (end == at || end >= formula.size() || formula[end] != '(') continue;
+    std::string name(formula.substr(at, end - at));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (std::ranges::find(kVolatileFunctions, name) != std::end(kVolatileFunctions)) return true;
+  }
+  return false;
+}
 
 // A run of equal cells in the row being read: number-columns-repeated of one element.
 struct CellRun {
@@ -208,7 +231,11 @@ class ContentReader : public xlsx::XmlElementHandler {
       const std::string* value = FindAttribute(attributes, ns, name);
       return value ? std::optional<std::string>(*value) : std::nullopt;
     };
-    formula_ = FindAttribute(attributes, ns::kTable, "formula") != nullptr;
+    const std::string* formula = FindAttribute(attributes, ns::kTable, "formula");
+    formula_ = formula != nullptr;
+    if (formula && CallsVolatileFunction(*formula)) {
+      Refuse("the formula in " + Where() + " is calculated again whenever it is opened");
+    }
     valueType_ = copy(ns::kOffice, "value-type");
     resultType_ = copy(ns::kCalcExtension, "value-type");
     value_.clear();

@@ -129,6 +129,7 @@ TEST(OdsReader, WhatItCannotServeGoesToTheOffice) {
       {"date-as-number.ods", "A1 holds a number that its number format does not show as one"},
       {"currency.ods", "the value type \"currency\""},
       {"tab.ods", "holds the element tab"},
+      {"volatile.ods", "the formula in A1 is calculated again whenever it is opened"},
       {"line-break.ods", "holds the element line-break"},
       {"values.ods", "the formula in D2 has the general format"},
       {"encrypted.ods", "the package is encrypted"},

@@ -267,6 +267,9 @@ def hand_written():
     refused("date-as-number.ods",
             table("one", [row([cell("float", "45306", "45306", style="date")])]))
     refused("currency.ods", table("one", [row([cell("currency", "3", "3")])]))
+    # The office calculates a volatile function again as it opens the document.
+    refused("volatile.ods", table("one", [row([cell("float", "0.5", "0.5", style="Amount",
+                                                    extra=' table:formula="of:=RAND()*2"')])]))
     # The office leaves a paragraph's tabs and line breaks out of the cell's text.
     refused("tab.ods", table("one", [row([cell("string", text="a<text:tab/>b")])]))
     refused("line-break.ods",
