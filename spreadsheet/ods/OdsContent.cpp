@@ -10,6 +10,7 @@
 #include "spreadsheet/ods/OdsNamespaces.h"
 #include "spreadsheet/ods/OdsValues.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/VolatileFunctions.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
 namespace tavlon::ods {
@@ -21,6 +22,7 @@ using xlsx::SheetCell;
 using xlsx::ValueKind;
 using xlsx::XmlAttribute;
 
+using xlsx::CallsVolatileFunction;
 using xlsx::CellName;
 using xlsx::kSheetColumns;
 using xlsx::kSheetRows;
@@ -35,28 +37,6 @@ constexpr std::int64_t kMostTextBytes = std::int64_t{512} << 20;
 constexpr std::string_view kGroups[] = {"table-row-group",      "table-header-rows",
                                         "table-rows",           "table-column-group",
                                         "table-header-columns", "table-columns"};
-
-// Functions the office calculates again as it opens a document, in place of their saved
-// results.
-constexpr std::string_view kVolatileFunctions[] = {"NOW",    "TODAY",    "RAND", "RANDBETWEEN",
-                                                   "OFFSET", "INDIRECT", "INFO", "CELL"};
-
-// Whether the formula `formula` calls one of the volatile functions.
-bool CallsVolatileFunction(std::string_view formula) {
-  auto isNamePart = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_';
-  };
-  for (std::size_t at = 0; at < formula.size(); ++at) {
-    if (at > 0 && isNamePart(formula[at - 1])) continue;
-    std::size_t end = at;
-    while (end < formula.size() && isNamePart(formula[end])) ++end;
-    if (end == at || end >= formula.size() || formula[end] != '(') continue;
-    std::string name(formula.substr(at, end - at));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (std::ranges::find(kVolatileFunctions, name) != std::end(kVolatileFunctions)) return true;
-  }
-  return false;
-}
 
 // A run of equal cells in the row being read: number-columns-repeated of one element.
 struct CellRun {

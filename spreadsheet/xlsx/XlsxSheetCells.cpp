@@ -6,6 +6,7 @@
 
 #include "spreadsheet/model/CellErrors.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/VolatileFunctions.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
 namespace tavlon::xlsx {
@@ -56,6 +57,7 @@ class SheetReader : public XmlElementHandler {
       hasValue_ = true;
     } else if (name == "f" && inCell_) {
       hasFormula_ = true;
+      inFormula_ = true;
     } else if (name == "is" && inCell_) {
       inInline_ = true;
       hasValue_ = true;
@@ -76,6 +78,8 @@ class SheetReader : public XmlElementHandler {
       EndCell();
     } else if (name == "v") {
       inValue_ = false;
+    } else if (name == "f") {
+      inFormula_ = false;
     } else if (name == "is") {
       inInline_ = false;
     } else if (name == "t") {
@@ -87,6 +91,7 @@ class SheetReader : public XmlElementHandler {
 
   void Text(std::string_view text) override {
     if (inValue_ || inInlineText_) text_.append(text);
+    if (inFormula_) formula_.append(text);
   }
 
   SheetCells cells;
@@ -165,6 +170,7 @@ class SheetReader : public XmlElementHandler {
     hasValue_ = false;
     hasFormula_ = false;
     text_.clear();
+    formula_.clear();
   }
 
   void EndCell() {
@@ -174,6 +180,10 @@ class SheetReader : public XmlElementHandler {
     // A writer that does not calculate leaves the result out, or empty (but for a text).
     if (hasFormula_ && (!hasValue_ || (text_.empty() && type_ != "str"))) {
       Refuse("the formula in " + Where() + " has no cached result");
+    }
+    // A shared formula's text is in its first cell only, which refuses for all of them.
+    if (CallsVolatileFunction(formula_)) {
+      Refuse("the formula in " + Where() + " is calculated again whenever it is opened");
     }
     if (hasValue_) ReadValue();
     // A formula always counts as content, even when its result is an empty text.
@@ -249,6 +259,7 @@ class SheetReader : public XmlElementHandler {
   SheetCell cell_;
   std::string type_;
   std::string text_;
+  std::string formula_;
   std::int32_t nextColumn_ = 0;
   bool inCell_ = false;
   bool inValue_ = false;
@@ -256,6 +267,7 @@ class SheetReader : public XmlElementHandler {
   bool inInlineText_ = false;
   bool hasValue_ = false;
   bool hasFormula_ = false;
+  bool inFormula_ = false;
   int phoneticDepth_ = 0;
 };
 

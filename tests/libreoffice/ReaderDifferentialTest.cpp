@@ -223,6 +223,7 @@ TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
                               "xlsx/formula-without-result.xlsx",
                               "xlsx/unknown-format.xlsx",
                               "xlsx/unknown-error.xlsx",
+                              "xlsx/volatile-formula.xlsx",
                               "xlsx/macro-sheet.xlsx",
                               "xlsx/encrypted.xlsx",
                               "xls/constants.xls",

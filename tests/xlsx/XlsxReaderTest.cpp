@@ -119,6 +119,7 @@ TEST(XlsxReader, WhatItCannotServeGoesToTheOffice) {
       {"formula-without-result.xlsx", "has no cached result"},
       {"unknown-format.xlsx", "[$-F800]dddd, mmmm dd, yyyy"},
       {"unknown-error.xlsx", "#SPILL!"},
+      {"volatile-formula.xlsx", "B1 is calculated again whenever it is opened"},
       {"macro-sheet.xlsx", "xlMacrosheet"},
   };
   for (const auto& c : kCases) {
