@@ -12,6 +12,7 @@
 #include "spreadsheet/libreoffice/HeldBook.h"
 #include "spreadsheet/libreoffice/OfficeBook.h"
 #include "spreadsheet/libreoffice/process/OfficeProcess.h"
+#include "spreadsheet/ods/OdsWorkbook.h"
 #include "spreadsheet/xls/CellConstants.h"
 #include "spreadsheet/xls/XlsWorkbook.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
@@ -48,7 +49,8 @@ bool IsXlsx(const std::filesystem::path& path) {
 
 bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
   return HasExtension(path, ".csv") ||
-         (options.readExcelInProcess && (IsXls(path) || IsXlsx(path)));
+         (options.readExcelInProcess && (IsXls(path) || IsXlsx(path))) ||
+         (options.readOdsInProcess && HasExtension(path, ".ods"));
 }
 
 }  // namespace
@@ -106,11 +108,12 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
     Track(book);
     return book;
   }
-  // An .xls, .xlsx or .xlsm workbook is read here when its reader can serve it as the office
-  // would; any other goes to the office, which also words the errors of a damaged one.
+  // An .xls, .xlsx, .xlsm or .ods workbook is read here when its reader can serve it as the
+  // office would; any other goes to the office, which also words the errors of a damaged one.
   if (ReadHere(source, options_)) {
-    xlsx::XlsxOpening opening =
-        IsXls(source) ? xls::OpenXlsWorkbook(source) : xlsx::OpenXlsxWorkbook(source);
+    xlsx::XlsxOpening opening = IsXls(source)                  ? xls::OpenXlsWorkbook(source)
+                                : HasExtension(source, ".ods") ? ods::OpenOdsWorkbook(source)
+                                                               : xlsx::OpenXlsxWorkbook(source);
     if (opening.book) {
       Track(opening.book);
       return opening.book;

@@ -13,11 +13,12 @@
 namespace tavlon::libreoffice {
 
 // The application served by this process and, where it must, by a private office. CSV
-// files are read here (csv/CsvWorkbook.h), and so are the .xls, .xlsx and .xlsm workbooks
-// that the in-process readers can serve (xls/XlsWorkbook.h, xlsx/XlsxWorkbook.h); any other
-// workbook is a document opened in the office. In the cached mode a new workbook (Add) is kept in
-// this process (HeldBook), which asks the office only what it cannot tell itself and has the office
-// write only the formats it cannot write; in the direct mode it is an office document.
+// files are read here (csv/CsvWorkbook.h), and so are the .xls, .xlsx, .xlsm and .ods
+// workbooks that the in-process readers can serve (xls/XlsWorkbook.h, xlsx/XlsxWorkbook.h,
+// ods/OdsWorkbook.h); any other workbook is a document opened in the office. In the cached
+// mode a new workbook (Add) is kept in this process (HeldBook), which asks the office only
+// what it cannot tell itself and has the office write only the formats it cannot write; in
+// the direct mode it is an office document.
 // Every failure of a remote call becomes an error that says what was being done.
 //
 // The office starts on the first need of it (an Open that the readers here do not take, a

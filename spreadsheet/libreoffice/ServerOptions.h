@@ -27,6 +27,9 @@ struct ServerOptions {
   // serve them (see xls/XlsWorkbook.h and xlsx/XlsxWorkbook.h); off, the office opens them
   // all. Tests turn it off to hold the two paths against each other.
   bool readExcelInProcess = true;
+  // Whether .ods workbooks are read in this process when the reader can serve them (see
+  // ods/OdsWorkbook.h); off, the office opens them all, as for readExcelInProcess.
+  bool readOdsInProcess = true;
   // Whether an Excel 97 output is written in this process when the Excel form of its format
   // codes is known here (see XlsSheetSaver.h); off, the office writes it. Tests turn it off
   // to hold the two writers against each other.
@@ -43,9 +46,9 @@ struct ServerOptions {
 
 // Whether a merge of `files` into an output saved with Excel's file-format code
 // `outputFormatCode` will need the office: a workbook this process does not read (any but
-// .xls, .xlsx, .xlsm and .csv files), or an output it does not write (any but SYLK and CSV).
-// An Excel workbook that the readers here cannot serve, or a CSV cell it cannot show, may
-// still need it; the office then starts when that is found.
+// .xls, .xlsx, .xlsm, .ods and .csv files), or an output it does not write (any but SYLK and
+// CSV). An Excel or .ods workbook that the readers here cannot serve, or a CSV cell it cannot
+// show, may still need it; the office then starts when that is found.
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode);
 
 // Makes the application served by this process and a private office (see

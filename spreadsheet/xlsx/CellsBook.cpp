@@ -21,8 +21,12 @@ struct KeyedCells {
   SheetCells cells;
   std::int32_t defaultKey = 0;  // of the cells no row or column style reaches
 
-  // The key of a cell that names no style: its row's, else its column's, else the default.
-  std::int32_t InheritedKey(const SheetRow* row, std::int32_t column) const {
+  // The key of a cell that names no style: its block's, else its row's, else its column's,
+  // else the default.
+  std::int32_t InheritedKey(const SheetRow* row, std::int32_t rowIndex, std::int32_t column) const {
+    if (const StyleBlock* block = FindStyleBlock(cells.styleBlocks, rowIndex, column)) {
+      return block->style;
+    }
     if (row && row->style) return *row->style;
     // A later column element overrides an earlier one for the columns they share.
     for (auto columns = cells.columnStyles.rbegin(); columns != cells.columnStyles.rend();
@@ -40,6 +44,7 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
   for (ColumnStyle& columns : keyed.cells.columnStyles) {
     columns.style = formats.KeyOfStyle(columns.style);
   }
+  for (StyleBlock& block : keyed.cells.styleBlocks) block.style = formats.KeyOfStyle(block.style);
   for (SheetRow& row : keyed.cells.rows) {
     if (row.style) row.style = formats.KeyOfStyle(*row.style);
     for (SheetCell& cell : row.cells) {
@@ -49,7 +54,7 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
       } else if (cell.style != kNoStyle) {
         cell.style = formats.KeyOfStyle(cell.style);
       } else {
-        cell.style = keyed.InheritedKey(&row, cell.column);
+        cell.style = keyed.InheritedKey(&row, row.row, cell.column);
       }
       constexpr std::int16_t kDateOrTime =
           spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
@@ -95,9 +100,9 @@ class CellsSource : public spreadsheet::ReadOnlyCells {
     if (listed != rows.end() && listed->row == row) {
       auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
       if (cell != listed->cells.end() && cell->column == column) return cell->style;
-      return cells_.InheritedKey(&*listed, column);
+      return cells_.InheritedKey(&*listed, row, column);
     }
-    return cells_.InheritedKey(nullptr, column);
+    return cells_.InheritedKey(nullptr, row, column);
   }
 
  private:
@@ -107,8 +112,14 @@ class CellsSource : public spreadsheet::ReadOnlyCells {
 }  // namespace
 
 CellsBook::CellsBook(std::string name, std::string source, StyleFormats styles)
+    : CellsBook(std::move(name), std::move(source),
+                [styles = std::move(styles)](std::int32_t style) {
+                  return ExcelStyleFormat(styles, style);
+                }) {}
+
+CellsBook::CellsBook(std::string name, std::string source, StyleFormatOf formatOf)
     : ReadOnlyBook(std::move(name), source),
-      formats_(std::move(styles), Name(), std::move(source)) {}
+      formats_(std::move(formatOf), Name(), std::move(source)) {}
 
 void CellsBook::AddCellsSheet(const std::string& sheetName, SheetCells cells, bool date1904) {
   std::optional<CellArea> area = cells.contentArea;

@@ -7,9 +7,33 @@ namespace tavlon::xlsx {
 
 using spreadsheet::Quoted;
 
-XlsxFormatTable::XlsxFormatTable(StyleFormats styles, const std::string& bookName,
+OfficeFormat ExcelStyleFormat(const StyleFormats& styles, std::int32_t style) {
+  std::int32_t id = 0;
+  if (style >= 0 && static_cast<std::size_t>(style) < styles.formatIdByStyle.size()) {
+    id = styles.formatIdByStyle[static_cast<std::size_t>(style)];
+  } else if (style != 0) {
+    throw OfficeNeeded("the cell style " + std::to_string(style) + " does not exist");
+  }
+  auto custom = styles.customCodes.find(id);
+  if (custom != styles.customCodes.end()) {
+    std::optional<OfficeFormat> format = ToOfficeFormat(custom->second);
+    if (!format) {
+      throw OfficeNeeded("the office's code for the number format \"" + custom->second +
+                         "\" is not known here");
+    }
+    return *format;
+  }
+  std::optional<OfficeFormat> format = BuiltInOfficeFormat(id);
+  if (!format) {
+    throw OfficeNeeded("the office's code for the built-in number format " + std::to_string(id) +
+                       " is not known here");
+  }
+  return *format;
+}
+
+XlsxFormatTable::XlsxFormatTable(StyleFormatOf formatOf, const std::string& bookName,
                                  std::string source)
-    : styles_(std::move(styles)), bookName_(bookName), source_(std::move(source)) {
+    : formatOf_(std::move(formatOf)), bookName_(bookName), source_(std::move(source)) {
   Add(OfficeFormat{"General", spreadsheet::formatkind::kNumber});
 }
 
@@ -23,28 +47,7 @@ std::int32_t XlsxFormatTable::Add(const OfficeFormat& format) {
 std::int32_t XlsxFormatTable::KeyOfStyle(std::int32_t style) {
   auto found = keyOfStyle_.find(style);
   if (found != keyOfStyle_.end()) return found->second;
-  std::int32_t id = 0;
-  if (static_cast<std::size_t>(style) < styles_.formatIdByStyle.size()) {
-    id = styles_.formatIdByStyle[static_cast<std::size_t>(style)];
-  } else if (style != 0) {
-    throw OfficeNeeded("the cell style " + std::to_string(style) + " does not exist");
-  }
-  std::optional<OfficeFormat> format;
-  auto custom = styles_.customCodes.find(id);
-  if (custom != styles_.customCodes.end()) {
-    format = ToOfficeFormat(custom->second);
-    if (!format) {
-      throw OfficeNeeded("the office's code for the number format \"" + custom->second +
-                         "\" is not known here");
-    }
-  } else {
-    format = BuiltInOfficeFormat(id);
-    if (!format) {
-      throw OfficeNeeded("the office's code for the built-in number format " + std::to_string(id) +
-                         " is not known here");
-    }
-  }
-  const std::int32_t key = Add(*format);
+  const std::int32_t key = Add(formatOf_(style));
   keyOfStyle_.emplace(style, key);
   return key;
 }

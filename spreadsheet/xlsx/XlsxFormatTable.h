@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,15 @@
 
 namespace tavlon::xlsx {
 
+// The office's format of a cell style, by the style's index. Throws OfficeNeeded when the
+// style's format has no office code known here, or the style does not exist.
+using StyleFormatOf = std::function<OfficeFormat(std::int32_t style)>;
+
+// The office's format of the cell style `style` of an Excel workbook: its numFmtId's
+// built-in format, or the office's code for its custom code. Style 0, which a workbook
+// without styles gives every cell, is the general format.
+OfficeFormat ExcelStyleFormat(const StyleFormats& styles, std::int32_t style);
+
 // The number formats of one workbook read here: a key for each office code its cells show,
 // the general format being key 0. Keys are made as the cells' styles are resolved; after
 // that the table is only read.
@@ -18,11 +28,9 @@ class XlsxFormatTable : public spreadsheet::NumberFormatTable {
  public:
   // `bookName` names the workbook in errors; it must outlive the table. `source` words what
   // the workbook was read from ("an .xlsx file").
-  XlsxFormatTable(StyleFormats styles, const std::string& bookName, std::string source);
+  XlsxFormatTable(StyleFormatOf formatOf, const std::string& bookName, std::string source);
 
-  // The key of the cell style `style`. Throws OfficeNeeded when the style's format has no
-  // office code known here, or the style does not exist (but for style 0, which a workbook
-  // without styles gives every cell).
+  // The key of the cell style `style`. Throws OfficeNeeded as `formatOf` does.
   std::int32_t KeyOfStyle(std::int32_t style);
   // The key of the truth value format.
   std::int32_t LogicalKey();
@@ -39,7 +47,7 @@ class XlsxFormatTable : public spreadsheet::NumberFormatTable {
   std::int32_t Add(const OfficeFormat& format);
   [[noreturn]] void Refuse(const std::string& format) const;
 
-  StyleFormats styles_;
+  StyleFormatOf formatOf_;
   const std::string& bookName_;
   std::string source_;
   std::vector<OfficeFormat> formats_;  // by key

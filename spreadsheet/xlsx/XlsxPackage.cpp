@@ -4,10 +4,13 @@
 #include <fstream>
 #include <vector>
 
+#include <zlib.h>
+
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/ZipChecksums.h"
 
 namespace tavlon::xlsx {
 namespace {
@@ -18,7 +21,7 @@ constexpr char kCompoundFileMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 }  // namespace
 
-XlsxPackage::XlsxPackage(const std::filesystem::path& path) {
+XlsxPackage::XlsxPackage(const std::filesystem::path& path) : path_(path) {
   char start[8] = {};
   std::ifstream(path, std::ios::binary).read(start, sizeof start);
   if (std::memcmp(start, kCompoundFileMagic, sizeof start) == 0) {
@@ -46,6 +49,20 @@ std::optional<std::vector<unsigned char>> XlsxPackage::Part(std::string_view nam
     throw OfficeNeeded("the part " + std::string(name) + " cannot be read (" + message + ")");
   }
   return buffer;
+}
+
+void XlsxPackage::CheckEveryPart() const {
+  std::optional<std::map<std::string, ZipEntry>> entries = ReadZipEntries(path_);
+  if (!entries) throw OfficeNeeded("the package's directory cannot be read");
+  for (const auto& [name, entry] : *entries) {
+    if (name.ends_with('/')) continue;  // a folder
+    std::optional<std::vector<unsigned char>> bytes = Part(name);
+    // The zip layer ends what it inflates with a null character, past the part's size.
+    if (!bytes || bytes->size() < entry.size ||
+        crc32(0, bytes->data(), static_cast<uInt>(entry.size)) != entry.crc32) {
+      throw OfficeNeeded("the part " + name + " is damaged");
+    }
+  }
 }
 
 std::string ResolveTarget(std::string_view source, std::string_view target) {

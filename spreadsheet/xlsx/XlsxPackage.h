@@ -14,10 +14,10 @@ class zip_archive_stream_fd;
 
 namespace tavlon::xlsx {
 
-// The zip package of an .xlsx or .xlsm file, its parts inflated from the file by name as
-// they are asked for (the file's bytes are not held beside a large sheet's). Throws OfficeNeeded
-// when the file is no zip package: an encrypted workbook is an OLE2 compound file under the same
-// name, and a damaged one is the office's to report.
+// The zip package of an .xlsx or .xlsm file (or of an OpenDocument file), its parts inflated from
+// the file by name as they are asked for (the file's bytes are not held beside a large sheet's).
+// Throws OfficeNeeded when the file is no zip package: an encrypted workbook is an OLE2 compound
+// file under the same name, and a damaged one is the office's to report.
 class XlsxPackage {
  public:
   explicit XlsxPackage(const std::filesystem::path& path);
@@ -30,7 +30,13 @@ class XlsxPackage {
   // never copied.
   std::optional<std::vector<unsigned char>> Part(std::string_view name) const;
 
+  // Inflates every part and holds it against the checksum the package gives it. Throws
+  // OfficeNeeded naming the first part that is damaged, or when the package's directory
+  // cannot be read.
+  void CheckEveryPart() const;
+
  private:
+  std::filesystem::path path_;
   std::unique_ptr<orcus::zip_archive_stream_fd> stream_;
   std::unique_ptr<orcus::zip_archive> archive_;
 };

@@ -1,18 +1,18 @@
 #include "spreadsheet/xlsx/XlsxSheetCells.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "spreadsheet/model/CellErrors.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/VolatileFunctions.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
 namespace tavlon::xlsx {
 namespace {
 
 using spreadsheet::CellContent;
-
-constexpr std::int32_t kSheetRows = 1'048'576;
-constexpr std::int32_t kSheetColumns = 16'384;
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
   std::int32_t value = 0;
@@ -57,6 +57,7 @@ class SheetReader : public XmlElementHandler {
       hasValue_ = true;
     } else if (name == "f" && inCell_) {
       hasFormula_ = true;
+      inFormula_ = true;
     } else if (name == "is" && inCell_) {
       inInline_ = true;
       hasValue_ = true;
@@ -77,6 +78,8 @@ class SheetReader : public XmlElementHandler {
       EndCell();
     } else if (name == "v") {
       inValue_ = false;
+    } else if (name == "f") {
+      inFormula_ = false;
     } else if (name == "is") {
       inInline_ = false;
     } else if (name == "t") {
@@ -88,6 +91,7 @@ class SheetReader : public XmlElementHandler {
 
   void Text(std::string_view text) override {
     if (inValue_ || inInlineText_) text_.append(text);
+    if (inFormula_) formula_.append(text);
   }
 
   SheetCells cells;
@@ -166,6 +170,7 @@ class SheetReader : public XmlElementHandler {
     hasValue_ = false;
     hasFormula_ = false;
     text_.clear();
+    formula_.clear();
   }
 
   void EndCell() {
@@ -175,6 +180,10 @@ class SheetReader : public XmlElementHandler {
     // A writer that does not calculate leaves the result out, or empty (but for a text).
     if (hasFormula_ && (!hasValue_ || (text_.empty() && type_ != "str"))) {
       Refuse("the formula in " + Where() + " has no cached result");
+    }
+    // A shared formula's text is in its first cell only, which refuses for all of them.
+    if (CallsVolatileFunction(formula_)) {
+      Refuse("the formula in " + Where() + " is calculated again whenever it is opened");
     }
     if (hasValue_) ReadValue();
     // A formula always counts as content, even when its result is an empty text.
@@ -250,6 +259,7 @@ class SheetReader : public XmlElementHandler {
   SheetCell cell_;
   std::string type_;
   std::string text_;
+  std::string formula_;
   std::int32_t nextColumn_ = 0;
   bool inCell_ = false;
   bool inValue_ = false;
@@ -257,6 +267,7 @@ class SheetReader : public XmlElementHandler {
   bool inInlineText_ = false;
   bool hasValue_ = false;
   bool hasFormula_ = false;
+  bool inFormula_ = false;
   int phoneticDepth_ = 0;
 };
 
@@ -338,6 +349,22 @@ std::optional<double> IsoDateSerial(std::string_view text) {
   }
   if (*hours > 24 || *minutes > 59) return std::nullopt;
   return serial + (*hours * 3600.0 + *minutes * 60.0 + seconds) / 86400.0;
+}
+
+const StyleBlock* FindStyleBlock(const std::vector<StyleBlock>& blocks, std::int32_t row,
+                                 std::int32_t column) {
+  // The blocks of the last row run starting at or before `row`, then the last of them starting
+  // at or before `column`.
+  auto runEnd = std::ranges::upper_bound(blocks, row, {}, &StyleBlock::firstRow);
+  if (runEnd == blocks.begin()) return nullptr;
+  const std::int32_t runFirstRow = std::prev(runEnd)->firstRow;
+  if (std::prev(runEnd)->lastRow < row) return nullptr;
+  auto runBegin =
+      std::ranges::lower_bound(blocks.begin(), runEnd, runFirstRow, {}, &StyleBlock::firstRow);
+  auto after = std::ranges::upper_bound(runBegin, runEnd, column, {}, &StyleBlock::firstColumn);
+  if (after == runBegin) return nullptr;
+  const StyleBlock& block = *std::prev(after);
+  return block.lastColumn >= column ? &block : nullptr;
 }
 
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,

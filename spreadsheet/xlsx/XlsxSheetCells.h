@@ -18,6 +18,13 @@ namespace tavlon::xlsx {
 // kNumber marked `boolean` takes the truth value format.
 enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kSharedText, kError, kTruth };
 
+// The office's sheet size, which every sheet read here has.
+inline constexpr std::int32_t kSheetRows = 1'048'576;
+inline constexpr std::int32_t kSheetColumns = 16'384;
+
+// A cell's name for messages: the 0-based row 2 and column 1 are "B3".
+std::string CellName(std::int32_t row, std::int32_t column);
+
 // The style of a cell that names none, which leaves it the style of its row or column, as
 // the office reads it.
 inline constexpr std::int32_t kNoStyle = -1;
@@ -52,12 +59,30 @@ struct ColumnStyle {
   std::int32_t style = 0;
 };
 
+// A style given to a rectangle of cells without values, both ends included: what a reader
+// keeps of a long run of styled empty cells instead of the cells one by one.
+struct StyleBlock {
+  std::int32_t firstRow = 0;
+  std::int32_t lastRow = 0;
+  std::int32_t firstColumn = 0;
+  std::int32_t lastColumn = 0;
+  std::int32_t style = 0;
+};
+
+// The block that holds the cell, or nullptr. REQUIRES: `blocks` ordered by their first row and
+// then their first column, blocks of different rows apart, and those that share their rows
+// side by side (as a reader adds them row run by row run).
+const StyleBlock* FindStyleBlock(const std::vector<StyleBlock>& blocks, std::int32_t row,
+                                 std::int32_t column);
+
 struct SheetCells {
   std::vector<SheetRow> rows;      // by row, ascending
   std::vector<std::string> texts;  // the cells' texts that are no shared string, in order
   // The workbook's shared strings, which most text cells name: each is kept once.
   std::shared_ptr<const std::vector<std::string>> sharedStrings;
   std::vector<ColumnStyle> columnStyles;
+  // Styles of empty cells that a cell's own style does not override (see FindStyleBlock).
+  std::vector<StyleBlock> styleBlocks;
   // The rectangle of the cells with a value or a formula; the part's dimension element is
   // never read, as writers leave it stale.
   std::optional<spreadsheet::CellArea> contentArea;

@@ -65,8 +65,13 @@ void ReadXmlPart(std::string_view partName, std::string_view xml, XmlElementHand
 
 const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes,
                                  std::string_view name) {
+  return FindAttribute(attributes, {}, name);
+}
+
+const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes, std::string_view ns,
+                                 std::string_view name) {
   for (const XmlAttribute& attribute : attributes) {
-    if (attribute.ns.empty() && attribute.name == name) return &attribute.value;
+    if (attribute.ns == ns && attribute.name == name) return &attribute.value;
   }
   return nullptr;
 }

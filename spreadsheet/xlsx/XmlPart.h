@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// The XML parts of an .xlsx package, read as a stream of elements with their attributes and
-// text, through liborcus's SAX namespace parser.
+// The XML parts of an .xlsx or OpenDocument package, read as a stream of elements with their
+// attributes and text, through liborcus's SAX namespace parser.
 namespace tavlon::xlsx {
 
 // The namespaces the reader knows. Transitional is what Excel, openpyxl and the office
@@ -52,6 +52,9 @@ inline void ReadXmlPart(std::string_view partName, const std::vector<unsigned ch
 
 // The value of the attribute `name` in no namespace, or nullptr.
 const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes,
+                                 std::string_view name);
+// The value of the attribute `name` in the namespace `ns`, or nullptr.
+const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes, std::string_view ns,
                                  std::string_view name);
 
 }  // namespace tavlon::xlsx

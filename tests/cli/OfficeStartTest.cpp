@@ -66,20 +66,23 @@ class OfficeStartTest : public CommandFixture {
   }
 };
 
-// .xls and .xlsx workbooks (and a CSV file) merged to SYLK and to CSV: everything is read
-// and written here, and the office never starts.
-TEST_F(OfficeStartTest, ExcelInputsToSylkOrCsvStartNoOffice) {
+// .xls, .xlsx and .ods workbooks (and a CSV file) merged to SYLK and to CSV: everything is
+// read and written here, and the office never starts.
+TEST_F(OfficeStartTest, ExcelOdsAndCsvInputsToSylkOrCsvStartNoOffice) {
   CopyExample("名簿.xlsx");
+  CopyExample("在庫.ods");
   fs::copy_file(fs::path(TAVLON_SOURCE_DIR) / "tests/xls/fixtures/office-written.xls",
                 In() / "値.xls");
   std::ofstream(In() / "追加.csv") << "番号,氏名\n00999,追加 花子\n";
   for (const char* format : {"slk", "csv"}) {
     SCOPED_TRACE(format);
     const std::string output = (In() / (std::string("out.") + format)).string();
-    RunRecorded({"--output", output, In("名簿.xlsx"), In("値.xls"), In("追加.csv")});
+    RunRecorded(
+        {"--output", output, In("名簿.xlsx"), In("値.xls"), In("在庫.ods"), In("追加.csv")});
     EXPECT_FALSE(OfficeStarted()) << ReadFile(Starts());
     EXPECT_NE(ReadFile(output).find("山田 太郎"), std::string::npos);
     EXPECT_NE(ReadFile(output).find("テキスト"), std::string::npos);
+    EXPECT_NE(ReadFile(output).find("在庫.ods"), std::string::npos);
     EXPECT_NE(ReadFile(output).find("追加 花子"), std::string::npos);
   }
 }

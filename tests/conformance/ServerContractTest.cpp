@@ -61,6 +61,7 @@ Variant StartOfficeDocuments() {
 Variant StartOfficeOnly() {
   libreoffice::ServerOptions options;
   options.readExcelInProcess = false;
+  options.readOdsInProcess = false;
   return Variant(libreoffice::CreateLibreOfficeApplication(options));
 }
 

@@ -201,12 +201,15 @@ std::string FirstDifference(const std::string& got, const std::string& expected)
 }
 
 TEST(LibreOfficeDifferential, CachedModeAnswersAsDirectCallsDo) {
-  // Both modes are of the office: the .xlsx source is opened there too, not read in-process.
+  // Both modes are of the office: the .xlsx and .ods sources are opened there too, not read
+  // in-process.
   ServerOptions directOptions;
   directOptions.sheetAccess = SheetAccess::Direct;
   directOptions.readExcelInProcess = false;
+  directOptions.readOdsInProcess = false;
   ServerOptions cachedOptions;
   cachedOptions.readExcelInProcess = false;
+  cachedOptions.readOdsInProcess = false;
   Side direct{Variant(CreateLibreOfficeApplication(directOptions)), {}};
   Side cached{Variant(CreateLibreOfficeApplication(cachedOptions)), {}};
   TempFolder folder;

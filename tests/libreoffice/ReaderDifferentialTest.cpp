@@ -1,5 +1,5 @@
-// The in-process .xls and .xlsx readers against the office: the same workbooks, opened by a
-// server that reads them here and by one that leaves them to the office, must read alike
+// The in-process .xls, .xlsx and .ods readers against the office: the same workbooks, opened
+// by a server that reads them here and by one that leaves them to the office, must read alike
 // (sheets, used ranges, values, kinds, number format codes) and merge into the same SYLK, CSV
 // and XLS outputs, the XLS one written here by the first and by the office for the second. The
 // number format codes the readers translate are held, one by one, against the codes the office
@@ -13,8 +13,13 @@
 #include "merge/automation/Argument.h"
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/ods/OdsNamespaces.h"
+#include "spreadsheet/ods/OdsStyles.h"
+#include "spreadsheet/ods/OdsWorkbook.h"
 #include "spreadsheet/xls/XlsWorkbook.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
 #include "spreadsheet/xlsx/XlsxFormatCodes.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -37,7 +42,8 @@ std::string Fixture(const std::string& name) {
 
 // What opening the workbook at `path` with the reader of its extension gives.
 xlsx::XlsxOpening OpenInProcess(const std::string& path) {
-  return path.ends_with(".xls") ? xls::OpenXlsWorkbook(path) : xlsx::OpenXlsxWorkbook(path);
+  if (path.ends_with(".xls")) return xls::OpenXlsWorkbook(path);
+  return path.ends_with(".ods") ? ods::OpenOdsWorkbook(path) : xlsx::OpenXlsxWorkbook(path);
 }
 
 // The lines where two texts differ, both versions, at most a few; empty when they are equal.
@@ -60,8 +66,8 @@ std::string Differences(const std::string& inProcess, const std::string& office)
   return differences;
 }
 
-// The two servers: one reads .xls and .xlsx and writes .xls here, the other leaves every
-// workbook and the .xls output to the office.
+// The two servers: one reads .xls, .xlsx and .ods and writes .xls here, the other leaves
+// every workbook and the .xls output to the office.
 struct Servers {
   Variant inProcess;
   Variant office;
@@ -71,9 +77,11 @@ Servers& Both() {
   static Servers servers = [] {
     ServerOptions officeOnly;
     officeOnly.readExcelInProcess = false;
+    officeOnly.readOdsInProcess = false;
     officeOnly.writeExcelInProcess = false;
     ServerOptions reading;
     reading.readExcelInProcess = true;
+    reading.readOdsInProcess = true;
     return Servers{Variant(CreateLibreOfficeApplication(reading)),
                    Variant(CreateLibreOfficeApplication(officeOnly))};
   }();
@@ -166,9 +174,18 @@ std::string MergedOutputs(const Variant& app, const std::string& path, const Tem
 // it. Not date1904.xlsx nor date1904.xls: the office reads a 1904 workbook's dates four
 // years early (its serials as if of the 1900 system), where the readers keep their days.
 const char* const kServed[] = {
-    "xlsx/values.xlsx",    "xlsx/cells.xlsx",           "xlsx/absolute-targets.xlsx",
-    "xlsx/dimension.xlsx", "xlsx/builtin-formats.xlsx", "xlsx/formats-served.xlsx",
-    "xls/values.xls",      "xls/office-written.xls",    "xls/split-phonetic-strings.xls",
+    "xlsx/values.xlsx",
+    "xlsx/cells.xlsx",
+    "xlsx/absolute-targets.xlsx",
+    "xlsx/dimension.xlsx",
+    "xlsx/builtin-formats.xlsx",
+    "xlsx/formats-served.xlsx",
+    "xls/values.xls",
+    "xls/office-written.xls",
+    "xls/split-phonetic-strings.xls",
+    "ods/cells.ods",
+    "ods/sheets.ods",
+    "ods/formats-served.ods",
 };
 
 TEST_F(ReaderDifferential, WorkbooksReadAsTheOfficeReadsThem) {
@@ -204,11 +221,30 @@ std::string Outcome(const Variant& app, const std::string& path) {
 // A workbook the readers cannot serve opens in the office, as if the reader were not
 // there: it reads alike, or fails with the office's own error.
 TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
-  for (const char* fixture :
-       {"xlsx/strict.xlsx", "xlsx/formula-without-result.xlsx", "xlsx/unknown-format.xlsx",
-        "xlsx/unknown-error.xlsx", "xlsx/macro-sheet.xlsx", "xlsx/encrypted.xlsx",
-        "xls/constants.xls", "xls/office-formulas.xls", "xls/biff5-cp1252.xls", "xls/password.xls",
-        "xls/odd-constants.xls", "xls/cut-in-sheet.xls"}) {
+  for (const char* fixture : {"xlsx/strict.xlsx",
+                              "xlsx/formula-without-result.xlsx",
+                              "xlsx/unknown-format.xlsx",
+                              "xlsx/unknown-error.xlsx",
+                              "xlsx/volatile-formula.xlsx",
+                              "xlsx/macro-sheet.xlsx",
+                              "xlsx/encrypted.xlsx",
+                              "xls/constants.xls",
+                              "xls/office-formulas.xls",
+                              "xls/biff5-cp1252.xls",
+                              "xls/password.xls",
+                              "xls/odd-constants.xls",
+                              "xls/cut-in-sheet.xls",
+                              "ods/null-date.ods",
+                              "ods/colour-format.ods",
+                              "ods/date-as-number.ods",
+                              "ods/currency.ods",
+                              "ods/tab.ods",
+                              "ods/line-break.ods",
+                              "ods/values.ods",
+                              "ods/formulas.ods",
+                              "ods/encrypted.ods",
+                              "ods/damaged.ods",
+                              "ods/formats-openpyxl.ods"}) {
     SCOPED_TRACE(fixture);
     ASSERT_FALSE(OpenInProcess(Fixture(fixture)).book);
     EXPECT_EQ(Outcome(Both().inProcess, Fixture(fixture)),
@@ -277,6 +313,66 @@ TEST_F(ReaderDifferential, TranslatedFormatCodesAreTheOfficesCodes) {
     book.Call("Close");
   }
   EXPECT_EQ(differences, "");
+}
+
+// The cell style of each row's first cell in an .ods document's first table.
+class FirstCellStyles : public xlsx::XmlElementHandler {
+ public:
+  void Start(std::string_view ns, std::string_view name,
+             const std::vector<xlsx::XmlAttribute>& attributes) override {
+    if (ns != ods::ns::kTable) return;
+    if (name == "table") ++tables_;
+    if (tables_ != 1) return;
+    if (name == "table-row") {
+      firstCell_ = true;
+    } else if (name == "table-cell" && firstCell_) {
+      firstCell_ = false;
+      const std::string* style = xlsx::FindAttribute(attributes, ods::ns::kTable, "style-name");
+      styles.push_back(style ? *style : "Default");
+    }
+  }
+  void End(std::string_view, std::string_view) override {}
+  void Text(std::string_view) override {}
+
+  std::vector<std::string> styles;
+
+ private:
+  int tables_ = 0;
+  bool firstCell_ = false;
+};
+
+// The office's .ods of the Excel codes above: each row's first cell has a data style the
+// office wrote for the code that column C spells out. A data style the reader translates
+// must have the office's code; one it does not sends its workbook to the office.
+TEST_F(ReaderDifferential, TranslatedDataStylesAreTheOfficesCodes) {
+  const std::string path = Fixture("ods/formats-openpyxl.ods");
+  const xlsx::XlsxPackage package(path);
+  ods::OdsStyles styles;
+  FirstCellStyles rows;
+  for (const char* part : {"styles.xml", "content.xml"}) {
+    ods::StylesReader reader(styles);
+    xlsx::ReadXmlPart(part, *package.Part(part), reader);
+  }
+  xlsx::ReadXmlPart("content.xml", *package.Part("content.xml"), rows);
+  std::string differences;
+  std::int32_t translated = 0;
+  Variant book = OpenBook(Both().office, path);
+  const Variant sheet = book.Get("Worksheets", {1});
+  for (std::size_t r = 0; r < rows.styles.size(); ++r) {
+    const Variant cell = Cell(sheet, static_cast<std::int32_t>(r + 1), 1);
+    if (cell.Get("Value").IsEmpty()) break;
+    std::optional<xlsx::OfficeFormat> format;
+    try {
+      format = styles.FormatOf(rows.styles[r]).format;
+      ++translated;
+    } catch (const xlsx::OfficeNeeded&) {
+    }
+    differences += CompareCode(
+        format, cell, Cell(sheet, static_cast<std::int32_t>(r + 1), 3).Get("Value").ToText());
+  }
+  book.Call("Close");
+  EXPECT_EQ(differences, "");
+  EXPECT_GT(translated, 10);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "spreadsheet/xlsx/XlsxPackage.h"
 #include "spreadsheet/xlsx/XlsxSheetCells.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
+#include "tests/support/WorkbookTexts.h"
 
 namespace tavlon::xlsx {
 namespace {
@@ -24,51 +25,25 @@ std::shared_ptr<spreadsheet::Workbook> Open(const std::string& name) {
   return opening.book;
 }
 
-// "B2" as 0-based row and column.
-std::pair<std::int32_t, std::int32_t> At(const std::string& cell) {
-  std::int32_t column = 0;
-  std::size_t i = 0;
-  for (; i < cell.size() && cell[i] >= 'A'; ++i) column = column * 26 + (cell[i] - 'A' + 1);
-  return {std::stoi(cell.substr(i)) - 1, column - 1};
-}
-
-// A cell as the model reads it: its content and its format code.
-std::string CellText(spreadsheet::Workbook& book, std::int32_t sheet, const std::string& cell) {
-  auto [row, column] = At(cell);
-  spreadsheet::SheetStore& cells = book.SheetAt(sheet).Cells();
-  return automation::Describe(cells.Content(row, column)) + " " +
-         book.Formats().Code(cells.FormatKey(row, column));
-}
-
-std::string AreaText(spreadsheet::Workbook& book, std::int32_t sheet) {
-  std::optional<spreadsheet::CellArea> area = book.SheetAt(sheet).Cells().ContentArea();
-  if (!area) return "none";
-  return std::to_string(area->firstRow) + "," + std::to_string(area->firstColumn) + ":" +
-         std::to_string(area->lastRow) + "," + std::to_string(area->lastColumn);
-}
+using testsupport::CellText;
+using testsupport::SheetsText;
 
 // The sheets of a workbook: worksheets only, hidden ones too, in the workbook's order.
 TEST(XlsxReader, SheetsAreTheWorksheetsInOrder) {
+  // Each sheet's name and content area: first row, column : last row, column (0-based).
   static const struct {
     const char* fixture;
-    std::vector<std::string> names;
-    std::vector<std::string> areas;  // first row, column : last row, column (0-based)
+    const char* sheets;
   } kCases[] = {
-      {"values.xlsx", {"一覧", "隠し", "データ", "空"}, {"1,1:4,7", "0,0:0,0", "0,0:2,0", "none"}},
-      {"absolute-targets.xlsx", {"Absolute", "Second"}, {"0,0:0,2", "1,1:1,1"}},
-      {"chart-sheet.xlsx", {"データ"}, {"0,0:2,0"}},
-      {"dimension.xlsx", {"Dim"}, {"1,0:3,2"}},
+      {"values.xlsx", "一覧 1,1:4,7\n隠し 0,0:0,0\nデータ 0,0:2,0\n空 none\n"},
+      {"absolute-targets.xlsx", "Absolute 0,0:0,2\nSecond 1,1:1,1\n"},
+      {"chart-sheet.xlsx", "データ 0,0:2,0\n"},
+      {"dimension.xlsx", "Dim 1,0:3,2\n"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.fixture);
     auto book = Open(c.fixture);
     ASSERT_TRUE(book);
-    ASSERT_EQ(book->SheetCount(), static_cast<std::int32_t>(c.names.size()));
-    for (std::size_t s = 0; s < c.names.size(); ++s) {
-      const auto index = static_cast<std::int32_t>(s);
-      EXPECT_EQ(book->SheetAt(index).Name(), c.names[s]);
-      EXPECT_EQ(AreaText(*book, index), c.areas[s]) << c.names[s];
-    }
+    EXPECT_EQ(SheetsText(*book), c.sheets) << c.fixture;
   }
 }
 
@@ -144,6 +119,7 @@ TEST(XlsxReader, WhatItCannotServeGoesToTheOffice) {
       {"formula-without-result.xlsx", "has no cached result"},
       {"unknown-format.xlsx", "[$-F800]dddd, mmmm dd, yyyy"},
       {"unknown-error.xlsx", "#SPILL!"},
+      {"volatile-formula.xlsx", "B1 is calculated again whenever it is opened"},
       {"macro-sheet.xlsx", "xlMacrosheet"},
   };
   for (const auto& c : kCases) {

@@ -227,6 +227,11 @@ def hand_written_fixtures():
             extra_sheets=[("Macro1", "http://schemas.microsoft.com/office/2006/relationships/"
                            "xlMacrosheet", "xl/macrosheets/sheet1.xml",
                            f'<xm:macrosheet xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main"/>')])
+    # OFFSET is calculated again on opening: the saved 99 is not what the office shows (7).
+    package("volatile-formula.xlsx", [("V", sheet_xml(
+        '<row r="1"><c r="A1"><v>7</v></c>'
+        '<c r="B1"><f t="shared" ref="B1:B2" si="0">OFFSET(A1,0,0)</f><v>99</v></c></row>'
+        '<row r="2"><c r="A2"><v>8</v></c><c r="B2"><f t="shared" si="0"/><v>99</v></c></row>'))])
     package("unknown-error.xlsx", [("E", sheet_xml('<row r="1"><c r="A1" t="e"><v>#SPILL!</v></c></row>'))])
     # An encrypted workbook is an OLE2 compound file: its signature and header are enough.
     (FIXTURES / "encrypted.xlsx").write_bytes(

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/ods/OdsStyles.h"
+#include "spreadsheet/xlsx/XlsxSheetCells.h"
+
+namespace tavlon::ods {
+
+// One sheet of an .ods document: its name and cells, whose styles index
+// OdsContent::styleNames.
+struct OdsSheet {
+  std::string name;
+  xlsx::SheetCells cells;
+};
+
+struct OdsContent {
+  std::vector<OdsSheet> sheets;         // in the document's order, hidden ones among them
+  std::vector<std::string> styleNames;  // by style index; index 0 is the default style
+};
+
+// Reads the sheets of content.xml (`xml`), adding its automatic styles to `styles`, which
+// hold styles.xml's. A cell's value is its value attribute (a formula's cached result, never
+// calculated here) or, for a text, its paragraphs joined by line breaks; a date's is its
+// serial in the 1900 date system. Long runs of empty rows and cells are never held cell by
+// cell. Throws OfficeNeeded naming the sheet and cell when anything cannot be read as the
+// office reads it: a null date other than 1899-12-30, a value type or text construct not
+// known here, a value whose type its number format does not show (the office would change
+// the format), an error result not among Excel's seven, a cell past the sheet's limits, or
+// XML that is not well-formed.
+OdsContent ReadContent(std::string_view xml, OdsStyles& styles);
+
+}  // namespace tavlon::ods

@@ -1,0 +1,87 @@
+#include "spreadsheet/ods/OdsWorkbook.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/model/SourceFile.h"
+#include "spreadsheet/ods/OdsContent.h"
+#include "spreadsheet/ods/OdsStyles.h"
+#include "spreadsheet/xlsx/CellsBook.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
+#include "spreadsheet/xlsx/XmlPart.h"
+
+namespace tavlon::ods {
+namespace {
+
+namespace fs = std::filesystem;
+using xlsx::OfficeNeeded;
+
+constexpr std::string_view kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
+
+std::string_view Text(const std::vector<unsigned char>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::vector<unsigned char> RequiredPart(const xlsx::XlsxPackage& package, std::string_view name) {
+  std::optional<std::vector<unsigned char>> part = package.Part(name);
+  if (!part) throw OfficeNeeded("the package has no part " + std::string(name));
+  return std::move(*part);
+}
+
+// A spreadsheet document, not encrypted (an encrypted package's parts are not XML), whose
+// parts all inflate.
+void CheckPackage(const xlsx::XlsxPackage& package) {
+  const std::vector<unsigned char> bytes = RequiredPart(package, "mimetype");
+  // The zip layer ends what it inflates with a null character.
+  std::string_view mimetype = Text(bytes);
+  if (mimetype.ends_with('\0')) mimetype.remove_suffix(1);
+  if (mimetype != kSpreadsheetType) {
+    throw OfficeNeeded("the package is a document of the type \"" + std::string(mimetype) + "\"");
+  }
+  const std::vector<unsigned char> manifest = RequiredPart(package, "META-INF/manifest.xml");
+  if (Text(manifest).find("encryption-data") != std::string_view::npos) {
+    throw OfficeNeeded("the package is encrypted");
+  }
+  // The office refuses a package with any damaged part, the settings and the thumbnail among
+  // them.
+  package.CheckEveryPart();
+}
+
+std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
+  const xlsx::XlsxPackage package(path);
+  CheckPackage(package);
+  auto styles = std::make_shared<OdsStyles>();
+  if (std::optional<std::vector<unsigned char>> part = package.Part("styles.xml")) {
+    StylesReader reader(*styles);
+    xlsx::ReadXmlPart("styles.xml", *part, reader);
+  }
+  OdsContent content = ReadContent(Text(RequiredPart(package, "content.xml")), *styles);
+  auto names = std::make_shared<const std::vector<std::string>>(std::move(content.styleNames));
+  auto book = std::make_shared<xlsx::CellsBook>(
+      path.filename().string(), "an .ods file", [styles, names](std::int32_t style) {
+        if (style < 0 || static_cast<std::size_t>(style) >= names->size()) {
+          throw OfficeNeeded("the cell style " + std::to_string(style) + " does not exist");
+        }
+        return styles->FormatOf((*names)[static_cast<std::size_t>(style)]).format;
+      });
+  for (OdsSheet& sheet : content.sheets) {
+    book->AddCellsSheet(sheet.name, std::move(sheet.cells), false);
+  }
+  return book;
+}
+
+}  // namespace
+
+OdsOpening OpenOdsWorkbook(const fs::path& path) {
+  spreadsheet::CheckSourceFile(path);
+  try {
+    return {ReadWorkbookFile(path), {}};
+  } catch (const OfficeNeeded& reason) {
+    return {nullptr, reason.what()};
+  }
+}
+
+}  // namespace tavlon::ods
