@@ -8,9 +8,9 @@ constexpr const char* kEnglish = R"(Usage: tavlon-merge [OPTION]... FILE_OR_FOLD
 Merges the rows of every sheet of the given workbooks into one sheet, as the tavlon
 window does: each output row holds the workbook's name, the sheet's name and then the
 row's cells with their number formats. tavlon-merge itself reads .xls, .xlsx, .xlsm, .ods
-and CSV files where it can, keeps the output's cells, and writes SYLK and CSV outputs where
-it can; LibreOffice Calc does the rest (the workbooks it cannot read as LibreOffice would,
-XLS, XLSX and ODS outputs). LibreOffice runs
+and CSV files where it can, keeps the output's cells, and writes SYLK, CSV and XLS outputs
+where it can; LibreOffice Calc does the rest (the workbooks it cannot read as LibreOffice
+would, XLSX and ODS outputs). LibreOffice runs
 hidden, is started only when the run needs it (at once when the files or the format say so)
 and ends with the run.
 
@@ -95,8 +95,8 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 
 指定したブックの全シートの行を一つのシートにまとめます（tavlon のウィンドウと同じ処理）。
 出力の各行は、ブック名、シート名、続いてその行のセル（表示形式つき）です。.xls、
-.xlsx、.xlsm、.ods、CSV の読み込み、出力のセルの保持、SYLK、CSV の書き出しは、できる限り
-tavlon-merge 自身が行い、それ以外（LibreOffice と同じには読めないブックの読み込み、XLS、
+.xlsx、.xlsm、.ods、CSV の読み込み、出力のセルの保持、SYLK、CSV、XLS の書き出しは、できる
+限り tavlon-merge 自身が行い、それ以外（LibreOffice と同じには読めないブックの読み込み、
 XLSX、ODS の書き出し）は LibreOffice Calc が行います。LibreOffice は画面には出ず、必要なときだけ起動し（ファイルや
 形式から必要とわかるときは最初に起動します）、処理の終わりに終了します。
 

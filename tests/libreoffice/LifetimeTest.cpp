@@ -240,12 +240,13 @@ TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
   Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
   cell.Put("NumberFormatLocal", "YYYY/MM/DD");
   cell.Put("Value", source.Get("Worksheets", {1}).Get("Cells", {2, 1}).Get("Value"));
-  for (auto [name, format] : {std::pair{"out.slk", 2}, {"out.csv", 6}}) {
+  for (auto [name, format] : {std::pair{"out.slk", 2}, {"out.csv", 6}, {"out.xls", -4143}}) {
     Variant path((folder.Path() / name).string());
     Variant code(format);
     book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
   }
   EXPECT_TRUE(fs::exists(folder.Path() / "out.csv"));
+  EXPECT_TRUE(fs::exists(folder.Path() / "out.xls"));
   EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
   app.Call("Quit");
   try {
@@ -266,10 +267,12 @@ TEST(LibreOfficeLifetime, TheOfficeStartsOnItsFirstNeed) {
     std::function<void(const Variant& app)> need;
   } kNeeds[] = {
       {"an .xls workbook", [](const Variant& app) { OpenBook(app, ExamplePath("売上.xls")); }},
-      {"an XLS output",
+      {"an XLS output of a format whose Excel code only the office writes",
        [&folder](const Variant& app) {
          Variant book = app.Get("WorkBooks").Get("Add");
-         book.Get("Worksheets", {1}).Get("Cells", {1, 1}).Put("Value", 1.5);
+         Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
+         cell.Put("NumberFormatLocal", "#,##0.00 \"EUR\"");
+         cell.Put("Value", 1.5);
          Variant path((folder.Path() / "out.xls").string());
          Variant code(-4143);
          book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
