@@ -219,7 +219,9 @@ std::string Outcome(const Variant& app, const std::string& path) {
 }
 
 // A workbook the readers cannot serve opens in the office, as if the reader were not
-// there: it reads alike, or fails with the office's own error.
+// there: it reads alike, or fails with the office's own error. (Not the .xls fixtures with a
+// sheet of 65,536 x 256 cells: reading each of them through both servers takes minutes, and
+// XlsCellsTest holds why the reader refuses them.)
 TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
   for (const char* fixture : {"xlsx/strict.xlsx",
                               "xlsx/formula-without-result.xlsx",
@@ -228,11 +230,9 @@ TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
                               "xlsx/volatile-formula.xlsx",
                               "xlsx/macro-sheet.xlsx",
                               "xlsx/encrypted.xlsx",
-                              "xls/constants.xls",
                               "xls/office-formulas.xls",
                               "xls/biff5-cp1252.xls",
                               "xls/password.xls",
-                              "xls/odd-constants.xls",
                               "xls/cut-in-sheet.xls",
                               "ods/null-date.ods",
                               "ods/colour-format.ods",
