@@ -103,4 +103,12 @@ std::vector<fs::path> StrayCellInput() {
   });
 }
 
+std::vector<fs::path> FarCornerInput() {
+  return Cached(
+      "far-corner-" + std::string(kGeneratorVersion), ".xlsx", [](const fs::path& folder) {
+        MeasureCommand(
+            {TAVLON_PYTHON, TAVLON_BENCH_COMMON_DIR "/make_far_corner.py", folder.string()});
+      });
+}
+
 }  // namespace tavlon::bench

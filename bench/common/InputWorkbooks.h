@@ -35,4 +35,8 @@ std::vector<std::filesystem::path> CachedInputs(const Shape& shape, const std::s
 // sheet with a stray cell far below its content.
 std::vector<std::filesystem::path> StrayCellInput();
 
+// far-corner.xlsx in the cache: one sheet whose only cells are A1 and XFB1048576, whose used
+// range is almost the whole sheet (written by make_far_corner.py).
+std::vector<std::filesystem::path> FarCornerInput();
+
 }  // namespace tavlon::bench
