@@ -7,7 +7,8 @@
 #include "bench/common/ProcessTree.h"
 
 // The office's own conversion of workbooks, as a user would run it: one headless soffice
-// with a fresh private profile, start-up included. Converting to CSV is the floor that a
+// with a fresh private profile, seeded as tavlon-merge's are (ProfileSeed.h), start-up
+// included. Converting to CSV is the floor that a
 // tool driving the office can approach; the benchmarks measure against it, and an XLS output
 // also against the conversion to XLS.
 namespace tavlon::bench {

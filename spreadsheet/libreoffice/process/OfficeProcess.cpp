@@ -17,6 +17,7 @@
 
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/process/OfficeProfile.h"
+#include "spreadsheet/libreoffice/process/ProfileSeed.h"
 #include "spreadsheet/libreoffice/process/OfficeSupervisor.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
@@ -149,6 +150,7 @@ OfficeProcess::OfficeProcess() {
   }
   pipeName_ = "tavlon_" + RandomHex(12);
   profileFolder_ = MakeProfileFolder();
+  SeedProfile(profileFolder_, program);  // unseeded, the office only starts slower
   rtl::OUString profileUrl = FileUrl(profileFolder_);
 
   std::vector<std::string> arguments = {
