@@ -35,9 +35,7 @@ std::vector<unsigned char> RequiredPart(const xlsx::XlsxPackage& package, std::s
 // parts all inflate.
 void CheckPackage(const xlsx::XlsxPackage& package) {
   const std::vector<unsigned char> bytes = RequiredPart(package, "mimetype");
-  // The zip layer ends what it inflates with a null character.
-  std::string_view mimetype = Text(bytes);
-  if (mimetype.ends_with('\0')) mimetype.remove_suffix(1);
+  const std::string_view mimetype = Text(bytes);
   if (mimetype != kSpreadsheetType) {
     throw OfficeNeeded("the package is a document of the type \"" + std::string(mimetype) + "\"");
   }

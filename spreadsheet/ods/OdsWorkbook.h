@@ -22,8 +22,9 @@ using OdsOpening = xlsx::XlsxOpening;
 // A workbook that cannot be served exactly as the office would serve it is left to the
 // office (officeReason says why): an encrypted package, one of another document type, a
 // null date other than 1899-12-30, a data style whose office code is not known with
-// certainty, a value type or text construct not known here, or a package or XML that cannot
-// be read.
+// certainty, a value type or text construct not known here, a package or XML that cannot
+// be read, or one past a limit of the reader (ReaderLimits.h: a part's size or inflation,
+// sheets, cells, bytes of text), which is refused before its memory is taken.
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 OdsOpening OpenOdsWorkbook(const std::filesystem::path& path);

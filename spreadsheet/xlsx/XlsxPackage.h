@@ -1,44 +1,59 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace orcus {
-class zip_archive;
-class zip_archive_stream_fd;
-}  // namespace orcus
+#include "spreadsheet/xlsx/ZipDirectory.h"
 
 namespace tavlon::xlsx {
 
-// The zip package of an .xlsx or .xlsm file (or of an OpenDocument file), its parts inflated from
-// the file by name as they are asked for (the file's bytes are not held beside a large sheet's).
-// Throws OfficeNeeded when the file is no zip package: an encrypted workbook is an OLE2 compound
-// file under the same name, and a damaged one is the office's to report.
+// The zip package of an .xlsx or .xlsm file (or of an OpenDocument file), read into memory
+// whole when it is opened, its parts inflated by name as they are asked for. Whatever the
+// file holds, no part is read from outside it, and none takes more room than the reader's
+// limits allow (ReaderLimits.h): a part is refused before its room is taken.
 class XlsxPackage {
  public:
+  // Reads the file at `path`. Throws OfficeNeeded when it is no zip package that can be read
+  // here (see ReadZipDirectory): an encrypted workbook is an OLE2 compound file under the same
+  // name, and a damaged one is the office's to report; and when it is larger than the reader
+  // takes in whole.
   explicit XlsxPackage(const std::filesystem::path& path);
-  ~XlsxPackage();
+
+  // The package whose file holds `bytes` (a file read elsewhere, a fuzzer's input). Throws
+  // OfficeNeeded as the constructor does.
+  static XlsxPackage FromBytes(std::string bytes);
+
   XlsxPackage(const XlsxPackage&) = delete;
   XlsxPackage& operator=(const XlsxPackage&) = delete;
 
   // The bytes of the part `name` (no leading "/"), or nullopt when the package has none.
-  // A sheet's part can be far larger than the file: the bytes are handed over as inflated,
-  // never copied.
+  // A sheet's part can be far larger than the file: its room is taken once, at the size the
+  // package declares for it, and the bytes are handed over as inflated, never copied.
+  // Throws OfficeNeeded naming the part when it is compressed by a method other than store
+  // and deflate, would inflate past the limits on a part's size or on how many times its
+  // stored size it may inflate to (ReaderLimits.h), or is damaged: its stored bytes lie
+  // outside the file, do not inflate to its declared size exactly, or fail its checksum.
   std::optional<std::vector<unsigned char>> Part(std::string_view name) const;
 
-  // Inflates every part and holds it against the checksum the package gives it. Throws
-  // OfficeNeeded naming the first part that is damaged, or when the package's directory
-  // cannot be read.
+  // Inflates every part, one at a time and a piece at a time, and holds it against its
+  // declared size and checksum. Throws OfficeNeeded as Part does, naming the first part that
+  // is refused.
   void CheckEveryPart() const;
 
  private:
-  std::filesystem::path path_;
-  std::unique_ptr<orcus::zip_archive_stream_fd> stream_;
-  std::unique_ptr<orcus::zip_archive> archive_;
+  struct Bytes {
+    std::string bytes;
+  };
+  explicit XlsxPackage(Bytes bytes);
+
+  // Where `entry`'s stored bytes are, once its method and sizes are within the limits.
+  std::string_view CheckedStoredBytes(const ZipEntry& entry) const;
+
+  std::string bytes_;
+  std::vector<ZipEntry> entries_;  // names are views into bytes_
 };
 
 // The part a relationship's `target` names, from the part `source` that holds it: a target

@@ -25,8 +25,10 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   auto book = std::make_shared<CellsBook>(path.filename().string(), "an .xlsx file",
                                           ReadStyleFormats(package, workbookPart));
   const CellValueContext context{sharedStrings};
+  ReadBudget budget("cells with values or styles");
   for (const SheetEntry& sheet : entries.worksheets) {
-    book->AddCellsSheet(sheet.name, ReadSheetCells(package, sheet.part, context), entries.date1904);
+    book->AddCellsSheet(sheet.name, ReadSheetCells(package, sheet.part, context, budget),
+                        entries.date1904);
   }
   return book;
 }

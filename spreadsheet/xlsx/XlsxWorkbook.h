@@ -32,7 +32,9 @@ struct XlsxOpening {
 // A workbook that cannot be served exactly as the office would serve it is left to the
 // office (officeReason says why): an encrypted workbook, one in strict Open XML, a formula
 // without a cached result, a number format whose office code is not known with certainty,
-// a sheet of a kind not known here, or a package that cannot be read.
+// a sheet of a kind not known here, a package that cannot be read, or one past a limit of
+// the reader (ReaderLimits.h: a part's size or inflation, sheets, cells, shared strings,
+// bytes of text), which is refused before its memory is taken.
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 XlsxOpening OpenXlsxWorkbook(const std::filesystem::path& path);
