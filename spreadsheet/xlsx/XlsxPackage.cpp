@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsx/XlsxPackage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <span>
 #include <vector>
@@ -21,8 +22,15 @@ constexpr std::string_view kCompoundFileMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE
 // The piece of a part CheckEveryPart inflates at a time.
 constexpr std::size_t kCheckWindow = 64 * 1024;
 
-// The file's bytes, read in one go: the directory and every part are then read from memory.
-std::string ReadWholeFile(const std::filesystem::path& path) {
+[[noreturn]] void Damaged(const ZipEntry& entry, std::string_view why) {
+  throw OfficeNeeded("the part " + std::string(entry.name) + " is damaged (" + std::string(why) +
+                     ")");
+}
+
+}  // namespace
+
+XlsxPackage::FileBytes XlsxPackage::ReadFile(const std::filesystem::path& path) {
+  // Read in one go: the directory and every part are then read from memory.
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw OfficeNeeded("the file cannot be opened for reading");
   const std::streamoff size = file.tellg();
@@ -31,29 +39,26 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     throw OfficeNeeded("the file is of " + spreadsheet::WithThousands(size) + " bytes, " +
                        limits::MoreThanLimit(limits::kStreamBytes, "bytes of a file"));
   }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
+  FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)),
+                  static_cast<std::size_t>(size)};
   file.seekg(0);
-  if (!file.read(bytes.data(), size)) throw OfficeNeeded("the file cannot be read whole");
+  if (!file.read(bytes.bytes.get(), size)) throw OfficeNeeded("the file cannot be read whole");
   return bytes;
 }
 
-[[noreturn]] void Damaged(const ZipEntry& entry, std::string_view why) {
-  throw OfficeNeeded("the part " + std::string(entry.name) + " is damaged (" + std::string(why) +
-                     ")");
+XlsxPackage::XlsxPackage(const std::filesystem::path& path) : XlsxPackage(ReadFile(path)) {}
+
+XlsxPackage XlsxPackage::FromBytes(std::string_view bytes) {
+  FileBytes file{std::make_unique_for_overwrite<char[]>(bytes.size()), bytes.size()};
+  std::ranges::copy(bytes, file.bytes.get());
+  return XlsxPackage(std::move(file));
 }
 
-}  // namespace
-
-XlsxPackage::XlsxPackage(const std::filesystem::path& path)
-    : XlsxPackage(Bytes{ReadWholeFile(path)}) {}
-
-XlsxPackage XlsxPackage::FromBytes(std::string bytes) { return XlsxPackage(Bytes{std::move(bytes)}); }
-
-XlsxPackage::XlsxPackage(Bytes bytes) : bytes_(std::move(bytes.bytes)) {
-  if (bytes_.starts_with(kCompoundFileMagic)) {
+XlsxPackage::XlsxPackage(FileBytes file) : file_(std::move(file)) {
+  if (Bytes().starts_with(kCompoundFileMagic)) {
     throw OfficeNeeded("the file is an OLE2 compound file (an encrypted workbook)");
   }
-  entries_ = ReadZipDirectory(bytes_);
+  entries_ = ReadZipDirectory(Bytes());
 }
 
 std::string_view XlsxPackage::CheckedStoredBytes(const ZipEntry& entry) const {
@@ -77,7 +82,7 @@ std::string_view XlsxPackage::CheckedStoredBytes(const ZipEntry& entry) const {
   if (entry.method == kStored && entry.storedSize != entry.inflatedSize) {
     Damaged(entry, "its stored and inflated sizes differ");
   }
-  return StoredBytes(bytes_, entry);
+  return StoredBytes(Bytes(), entry);
 }
 
 std::optional<std::vector<unsigned char>> XlsxPackage::Part(std::string_view name) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +24,9 @@ class XlsxPackage {
   // takes in whole.
   explicit XlsxPackage(const std::filesystem::path& path);
 
-  // The package whose file holds `bytes` (a file read elsewhere, a fuzzer's input). Throws
-  // OfficeNeeded as the constructor does.
-  static XlsxPackage FromBytes(std::string bytes);
+  // The package whose file holds `bytes` (a file read elsewhere, a fuzzer's input), copied
+  // into a buffer of their size. Throws OfficeNeeded as the constructor does.
+  static XlsxPackage FromBytes(std::string_view bytes);
 
   XlsxPackage(const XlsxPackage&) = delete;
   XlsxPackage& operator=(const XlsxPackage&) = delete;
@@ -44,16 +46,22 @@ class XlsxPackage {
   void CheckEveryPart() const;
 
  private:
-  struct Bytes {
-    std::string bytes;
+  // The file's bytes, in a buffer of exactly their size: a read past them is a read past the
+  // buffer, which the sanitizers report.
+  struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
   };
-  explicit XlsxPackage(Bytes bytes);
+  static FileBytes ReadFile(const std::filesystem::path& path);
+  explicit XlsxPackage(FileBytes file);
+
+  std::string_view Bytes() const { return {file_.bytes.get(), file_.size}; }
 
   // Where `entry`'s stored bytes are, once its method and sizes are within the limits.
   std::string_view CheckedStoredBytes(const ZipEntry& entry) const;
 
-  std::string bytes_;
-  std::vector<ZipEntry> entries_;  // names are views into bytes_
+  FileBytes file_;
+  std::vector<ZipEntry> entries_;  // names are views into the file's bytes
 };
 
 // The part a relationship's `target` names, from the part `source` that holds it: a target

@@ -144,8 +144,7 @@ class XmlReader {
       ReadAttribute();
     }
     if (open_.size() >= static_cast<std::size_t>(limits::kXmlDepth)) {
-      throw XmlError("nests its elements " +
-                     limits::MoreThanLimit(limits::kXmlDepth, "levels deep"));
+      throw XmlError("nests " + limits::MoreThanLimit(limits::kXmlDepth, "levels of elements"));
     }
     const std::size_t scope = bindings_.size();
     Declare();
