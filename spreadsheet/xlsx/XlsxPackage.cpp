@@ -85,18 +85,19 @@ std::string_view XlsxPackage::CheckedStoredBytes(const ZipEntry& entry) const {
   return StoredBytes(Bytes(), entry);
 }
 
-std::optional<std::vector<unsigned char>> XlsxPackage::Part(std::string_view name) const {
+std::optional<PartBytes> XlsxPackage::Part(std::string_view name) const {
   const ZipEntry* entry = FindZipEntry(entries_, name);
   if (!entry) return std::nullopt;
   const std::string_view stored = CheckedStoredBytes(*entry);
+  PartBytes part(entry->inflatedSize);
+  std::optional<std::uint32_t> crc;
   if (entry->method == kStored) {
-    if (Crc32(stored) != entry->crc32) Damaged(*entry, "its checksum differs");
-    return std::vector<unsigned char>(stored.begin(), stored.end());
+    std::ranges::copy(stored, part.data());
+    crc = Crc32(stored);
+  } else {
+    crc = InflatePart(stored, part.size(), {part.data(), part.size()});
+    if (!crc) Damaged(*entry, "it does not inflate to its declared size");
   }
-  std::vector<unsigned char> part(entry->inflatedSize);
-  const std::optional<std::uint32_t> crc =
-      InflatePart(stored, part.size(), {reinterpret_cast<char*>(part.data()), part.size()});
-  if (!crc) Damaged(*entry, "it does not inflate to its declared size");
   if (*crc != entry->crc32) Damaged(*entry, "its checksum differs");
   return part;
 }

@@ -12,6 +12,25 @@
 
 namespace tavlon::xlsx {
 
+// The bytes of one part, inflated, owned. Their room is taken once, at the size the package
+// declares, and filled once: a sheet's part can be far larger than the file.
+class PartBytes {
+ public:
+  explicit PartBytes(std::size_t size)
+      : bytes_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  // The parts are read as text throughout.
+  operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_;
+};
+
 // The zip package of an .xlsx or .xlsm file (or of an OpenDocument file), read into memory
 // whole when it is opened, its parts inflated by name as they are asked for. Whatever the
 // file holds, no part is read from outside it, and none takes more room than the reader's
@@ -32,13 +51,11 @@ class XlsxPackage {
   XlsxPackage& operator=(const XlsxPackage&) = delete;
 
   // The bytes of the part `name` (no leading "/"), or nullopt when the package has none.
-  // A sheet's part can be far larger than the file: its room is taken once, at the size the
-  // package declares for it, and the bytes are handed over as inflated, never copied.
   // Throws OfficeNeeded naming the part when it is compressed by a method other than store
   // and deflate, would inflate past the limits on a part's size or on how many times its
   // stored size it may inflate to (ReaderLimits.h), or is damaged: its stored bytes lie
   // outside the file, do not inflate to its declared size exactly, or fail its checksum.
-  std::optional<std::vector<unsigned char>> Part(std::string_view name) const;
+  std::optional<PartBytes> Part(std::string_view name) const;
 
   // Inflates every part, one at a time and a piece at a time, and holds it against its
   // declared size and checksum. Throws OfficeNeeded as Part does, naming the first part that

@@ -20,8 +20,8 @@ bool IsTransitionalType(const std::string& type, std::string_view kind) {
          type.starts_with(kRelationshipTypes) && type.ends_with(kind);
 }
 
-std::vector<unsigned char> RequirePart(const XlsxPackage& package, const std::string& part) {
-  std::optional<std::vector<unsigned char>> bytes = package.Part(part);
+PartBytes RequirePart(const XlsxPackage& package, const std::string& part) {
+  std::optional<PartBytes> bytes = package.Part(part);
   if (!bytes) throw OfficeNeeded("the package has no part " + part);
   return std::move(*bytes);
 }
@@ -193,7 +193,7 @@ class StylesReader : public ElementsOnly {
 std::map<std::string, Relationship> ReadRelationships(const XlsxPackage& package,
                                                       std::string_view source) {
   const std::string part = RelationshipsPart(source);
-  std::optional<std::vector<unsigned char>> xml = package.Part(part);
+  std::optional<PartBytes> xml = package.Part(part);
   if (!xml) return {};
   RelationshipsReader reader(source);
   ReadXmlPart(part, *xml, reader);

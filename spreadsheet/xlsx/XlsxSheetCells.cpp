@@ -402,7 +402,7 @@ const StyleBlock* FindStyleBlock(const std::vector<StyleBlock>& blocks, std::int
 
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
                           const CellValueContext& context, ReadBudget& budget) {
-  std::optional<std::vector<unsigned char>> xml = package.Part(part);
+  std::optional<PartBytes> xml = package.Part(part);
   if (!xml) throw OfficeNeeded("the package has no part " + part);
   SheetReader reader(part, context, budget);
   ReadXmlPart(part, *xml, reader);

@@ -53,11 +53,6 @@ class XmlElementHandler {
 // is ever declared, let alone expanded or fetched), or nests its elements deeper than the
 // reader takes in; whatever `handler` throws goes through.
 void ReadXmlPart(std::string_view partName, std::string_view xml, XmlElementHandler& handler);
-inline void ReadXmlPart(std::string_view partName, const std::vector<unsigned char>& xml,
-                        XmlElementHandler& handler) {
-  ReadXmlPart(partName, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()),
-              handler);
-}
 
 // The value of the attribute `name` in no namespace, or nullopt.
 std::optional<std::string_view> FindAttribute(const std::vector<XmlAttribute>& attributes,

@@ -21,7 +21,7 @@ using testsupport::Stored;
 using testsupport::StoredPart;
 using testsupport::ZipFile;
 
-std::string Text(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const PartBytes& bytes) { return std::string(bytes.view()); }
 
 // The reason the package, or its part `part` ("" for every part), is refused; "" when read.
 std::string Refusal(const std::string& file, const std::string& part) {
