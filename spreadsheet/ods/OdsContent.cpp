@@ -209,7 +209,8 @@ class ContentReader : public xlsx::XmlElementHandler {
       const std::optional<std::string_view> value = FindAttribute(attributes, ns, name);
       return value ? std::optional<std::string>(*value) : std::nullopt;
     };
-    const std::optional<std::string_view> formula = FindAttribute(attributes, ns::kTable, "formula");
+    const std::optional<std::string_view> formula =
+        FindAttribute(attributes, ns::kTable, "formula");
     formula_ = formula.has_value();
     if (formula && CallsVolatileFunction(*formula)) {
       Refuse("the formula in " + Where() + " is calculated again whenever it is opened");
@@ -218,7 +219,8 @@ class ContentReader : public xlsx::XmlElementHandler {
     resultType_ = copy(ns::kCalcExtension, "value-type");
     value_.clear();
     for (std::string_view name : {"value", "date-value", "time-value", "boolean-value"}) {
-      if (const std::optional<std::string_view> value = FindAttribute(attributes, ns::kOffice, name)) {
+      if (const std::optional<std::string_view> value =
+              FindAttribute(attributes, ns::kOffice, name)) {
         value_ = *value;
       }
     }

@@ -183,8 +183,8 @@ std::string DataStyleRefusal(const std::vector<XmlAttribute>& attributes) {
       if (attribute.name == "format-source" && attribute.value == "fixed") continue;
       if (attribute.name == "truncate-on-overflow" && attribute.value == "true") continue;
     }
-    return "the data style's attribute " + std::string(attribute.name) + "=\"" + std::string(attribute.value) +
-           "\" is not known here";
+    return "the data style's attribute " + std::string(attribute.name) + "=\"" +
+           std::string(attribute.value) + "\" is not known here";
   }
   return {};
 }

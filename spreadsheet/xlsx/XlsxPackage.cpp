@@ -73,11 +73,10 @@ std::string_view XlsxPackage::CheckedStoredBytes(const ZipEntry& entry) const {
                        limits::MoreThanLimit(limits::kPartBytes, "bytes of a part"));
   }
   if (entry.inflatedSize > std::int64_t{entry.storedSize} * limits::kInflationRatio) {
-    throw OfficeNeeded("the part " + name + " inflates to " +
-                       spreadsheet::WithThousands(entry.inflatedSize) + " bytes from " +
-                       spreadsheet::WithThousands(entry.storedSize) + ", more than the " +
-                       std::to_string(limits::kInflationRatio) +
-                       " times its stored size this reader takes in");
+    throw OfficeNeeded(
+        "the part " + name + " inflates to " + spreadsheet::WithThousands(entry.inflatedSize) +
+        " bytes from " + spreadsheet::WithThousands(entry.storedSize) + ", more than the " +
+        std::to_string(limits::kInflationRatio) + " times its stored size this reader takes in");
   }
   if (entry.method == kStored && entry.storedSize != entry.inflatedSize) {
     Damaged(entry, "its stored and inflated sizes differ");

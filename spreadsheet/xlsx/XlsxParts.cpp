@@ -81,10 +81,12 @@ class WorkbookReader : public ElementsOnly {
       entries.date1904 = IsTrue(FindAttribute(attributes, "date1904"));
     } else if (name == "sheet") {
       const std::optional<std::string_view> sheetName = FindAttribute(attributes, "name");
-      const std::optional<std::string_view> id = FindAttribute(attributes, ns::kRelationships, "id");
+      const std::optional<std::string_view> id =
+          FindAttribute(attributes, ns::kRelationships, "id");
       if (!sheetName || !id) throw OfficeNeeded("a sheet of the workbook has no name or part");
       if (sheets.size() == static_cast<std::size_t>(limits::kSheets)) {
-        throw OfficeNeeded("the workbook lists " + limits::MoreThanLimit(limits::kSheets, "sheets"));
+        throw OfficeNeeded("the workbook lists " +
+                           limits::MoreThanLimit(limits::kSheets, "sheets"));
       }
       sheets.push_back({std::string(*sheetName), std::string(*id)});
     }

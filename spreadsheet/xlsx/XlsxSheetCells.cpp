@@ -93,7 +93,10 @@ class SheetReader : public XmlElementHandler {
 
   void Text(std::string_view text) override {
     if (inValue_ || inInlineText_) {
-      budget_.CheckTextBytes(static_cast<std::int64_t>(text_.size() + text.size()));
+      // A text is refused as it grows past what the workbook has left, before it is held.
+      if (inInlineText_ || type_ == "str") {
+        budget_.CheckTextBytes(static_cast<std::int64_t>(text_.size() + text.size()));
+      }
       text_.append(text);
     }
     if (inFormula_) formula_.append(text);
@@ -289,8 +292,8 @@ class SheetReader : public XmlElementHandler {
   std::string type_;
   std::string text_;
   std::string formula_;
-  std::int32_t lastRow_ = -1;     // of the last row element, held or not
-  std::size_t width_ = 0;         // of the last row held
+  std::int32_t lastRow_ = -1;  // of the last row element, held or not
+  std::size_t width_ = 0;      // of the last row held
   std::int32_t nextColumn_ = 0;
   std::int32_t lastColumn_ = -1;  // of the last cell element of the row
   bool inRow_ = false;

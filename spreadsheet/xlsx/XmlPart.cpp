@@ -119,7 +119,8 @@ class XmlReader {
   }
 
   void EmitText(std::string_view text, bool replaceReferences) {
-    ForEachTextPiece(text, replaceReferences, [&](std::string_view piece) { handler_.Text(piece); });
+    ForEachTextPiece(text, replaceReferences,
+                     [&](std::string_view piece) { handler_.Text(piece); });
   }
 
   void ReadStartTag() {

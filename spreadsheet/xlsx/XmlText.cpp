@@ -74,7 +74,9 @@ Reference::Reference(std::string_view from) {
 }
 
 void Reference::Encode(std::uint32_t code) {
-  auto byte = [](std::uint32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
+  auto byte = [](std::uint32_t bits) {
+    return static_cast<char>(static_cast<unsigned char>(bits));
+  };
   if (code < 0x80) {
     utf8_[0] = byte(code);
     textSize_ = 1;

@@ -63,8 +63,9 @@ TEST(OdsLimits, MoreSheetsThanTheLimitAreRefused) {
   for (int i = 0; i <= spreadsheet::limits::kSheets; ++i) {
     tables += R"(<table:table table:name="S)" + std::to_string(i) + R"("/>)";
   }
-  EXPECT_NE(Refusal(tables).find("the document has more than the 10,000 sheets this reader takes in"),
-            std::string::npos);
+  EXPECT_NE(
+      Refusal(tables).find("the document has more than the 10,000 sheets this reader takes in"),
+      std::string::npos);
 }
 
 }  // namespace

@@ -16,8 +16,7 @@ void PutLittle(std::string& out, std::uint32_t value, int width) {
 class RawDeflater {
  public:
   explicit RawDeflater(int level) {
-    if (deflateInit2(&stream_, level, Z_DEFLATED, -MAX_WBITS, 9,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream_, level, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
       throw std::runtime_error("deflateInit2 failed");
     }
   }
@@ -160,12 +159,12 @@ std::vector<StoredPart> XlsxParts(std::string_view sheetXml, std::string_view sh
                    types +
                    "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
                    "</workbook>"),
-      Deflated("xl/_rels/workbook.xml.rels",
-               "<Relationships xmlns=\"" + package + "\">" + workbookRelationships +
-                   "</Relationships>"),
+      Deflated("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + package + "\">" +
+                                                 workbookRelationships + "</Relationships>"),
       Deflated("xl/worksheets/sheet1.xml", sheetXml),
   };
-  if (!sharedStringsXml.empty()) parts.push_back(Deflated("xl/sharedStrings.xml", sharedStringsXml));
+  if (!sharedStringsXml.empty())
+    parts.push_back(Deflated("xl/sharedStrings.xml", sharedStringsXml));
   return parts;
 }
 

@@ -15,8 +15,8 @@ struct StoredPart {
   std::string name;
   std::uint16_t method = 8;  // 0 stored, 8 deflated
   std::uint16_t flags = 0;
-  std::string stored;        // the bytes as stored
-  std::uint32_t crc32 = 0;   // of the inflated bytes
+  std::string stored;       // the bytes as stored
+  std::uint32_t crc32 = 0;  // of the inflated bytes
   std::uint32_t storedSize = 0;
   std::uint32_t inflatedSize = 0;
 };
@@ -39,7 +39,8 @@ std::string ZipFile(const std::vector<StoredPart>& parts);
 
 // An .xlsx package of one sheet "Sheet1" whose part holds `sheetXml`, with the shared strings
 // part `sharedStringsXml` when it is not empty, every part deflated.
-std::vector<StoredPart> XlsxParts(std::string_view sheetXml, std::string_view sharedStringsXml = {});
+std::vector<StoredPart> XlsxParts(std::string_view sheetXml,
+                                  std::string_view sharedStringsXml = {});
 
 // An .ods package whose content.xml is `contentXml`.
 std::vector<StoredPart> OdsParts(std::string_view contentXml);

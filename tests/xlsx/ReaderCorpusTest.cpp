@@ -71,8 +71,8 @@ TEST(ReaderCorpus, EveryWorkbookIsReadWholeOrLeftToTheOfficeWithAReason) {
   ASSERT_FALSE(files.empty()) << "no .xlsx, .xlsm or .ods file in " << TAVLON_CORPUS_DIR;
   for (const fs::path& file : files) {
     SCOPED_TRACE(file.string());
-    const XlsxOpening opening = file.extension() == ".ods" ? ods::OpenOdsWorkbook(file)
-                                                           : OpenXlsxWorkbook(file);
+    const XlsxOpening opening =
+        file.extension() == ".ods" ? ods::OpenOdsWorkbook(file) : OpenXlsxWorkbook(file);
     const std::string name = fs::relative(file, TAVLON_CORPUS_DIR).string();
     if (!opening.book) {
       EXPECT_FALSE(opening.officeReason.empty());

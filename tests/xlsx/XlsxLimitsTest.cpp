@@ -64,11 +64,11 @@ std::string Sheet(std::string_view rows) {
 // times its stored size it inflates to, before anything is inflated.
 TEST(XlsxLimits, FortyMillionEmptySharedStringsAreRefusedBeforeTheyAreRead) {
   std::vector<StoredPart> parts = XlsxParts(Sheet(""), "<sst/>");
-  parts.back() = DeflatedRepeats("xl/sharedStrings.xml", kStringsHead, "<si/>", 40'000'000, "</sst>");
+  parts.back() =
+      DeflatedRepeats("xl/sharedStrings.xml", kStringsHead, "<si/>", 40'000'000, "</sst>");
   ASSERT_LT(parts.back().storedSize, 400'000u);
   const std::string reason = OfficeReason(parts);
-  EXPECT_NE(reason.find("the part xl/sharedStrings.xml inflates to 200,000,"),
-            std::string::npos)
+  EXPECT_NE(reason.find("the part xl/sharedStrings.xml inflates to 200,000,"), std::string::npos)
       << reason;
   EXPECT_NE(reason.find("more than the 250 times its stored size"), std::string::npos) << reason;
 }
@@ -95,8 +95,7 @@ TEST(XlsxLimits, RowsOfEmptyCellsCostNothingHeld) {
   std::vector<StoredPart> parts = XlsxParts(Sheet(""));
   parts[3] = DeflatedRepeats("xl/worksheets/sheet1.xml", kSheetHead, wide, 3'000, kSheetTail);
   ASSERT_LT(parts[3].storedSize, 400'000u);
-  EXPECT_NE(OfficeReason(parts).find("more than the 250 times its stored size"),
-            std::string::npos);
+  EXPECT_NE(OfficeReason(parts).find("more than the 250 times its stored size"), std::string::npos);
 
   std::string row = "<row>";
   for (int i = 0; i < 300; ++i) row += "<c/>";
@@ -134,7 +133,8 @@ TEST(XlsxLimits, CellsAndTextsAreCountedAgainstTheWorkbooksLimits) {
       {"shown a third time", 9, 8,
        R"(<row><c t="s"><v>0</v></c><c t="s"><v>0</v></c><c t="s"><v>0</v></c></row>)",
        "its texts are too long to hold here (more than the 268,435,456 bytes of text"},
-      {"an inline text past the limit", 9, 4, R"(<row><c t="inlineStr"><is><t>abcde</t></is></c></row>)",
+      {"an inline text past the limit", 9, 4,
+       R"(<row><c t="inlineStr"><is><t>abcde</t></is></c></row>)",
        "its texts are too long to hold here"},
       {"a formula's text result past the limit", 9, 4,
        R"(<row><c t="str"><f>A1</f><v>abcde</v></c></row>)", "its texts are too long to hold here"},
@@ -158,8 +158,9 @@ TEST(XlsxLimits, SheetsPastTheLimitOrReadTwiceAreRefused) {
   EXPECT_NE(OfficeReason(many).find("the workbook lists more than the 10,000 sheets"),
             std::string::npos);
   std::vector<StoredPart> twice = XlsxParts(Sheet("<row><c><v>1</v></c></row>"));
-  twice[1] = Deflated("xl/workbook.xml", kWorkbookHead + R"(<sheet name="a" r:id="rId1"/>)" +
-                                             R"(<sheet name="b" r:id="rId1"/></sheets></workbook>)");
+  twice[1] =
+      Deflated("xl/workbook.xml", kWorkbookHead + R"(<sheet name="a" r:id="rId1"/>)" +
+                                      R"(<sheet name="b" r:id="rId1"/></sheets></workbook>)");
   EXPECT_NE(OfficeReason(twice).find("the part xl/worksheets/sheet1.xml is named by two sheets"),
             std::string::npos);
 }

@@ -104,7 +104,8 @@ TEST(XmlReader, WellFormedPartsAreToldAsWritten) {
       {"the five entities", "<a>1 &lt; 2 &amp;&amp; &quot;x&quot; &apos;y&apos; &gt;</a>",
        "<a>\"1 < 2 && \"x\" 'y' >\"</a>"},
       {"character references", "<a>&#65;&#x42;&#xe9;&#x3042;&#x1F363;&#0000067;</a>",
-       "<a>\"AB\xC3\xA9\xE3\x81\x82\xF0\x9F\x8D\xA3" "C\"</a>"},
+       "<a>\"AB\xC3\xA9\xE3\x81\x82\xF0\x9F\x8D\xA3"
+       "C\"</a>"},
       {"attribute values", "<a v=\"x&amp;y&#10;z\" w=\"a\tb\r\nc\nd\re\" q = 'say \"hi\"' />",
        "<a v=x&y\nz w=a b c d e q=say \"hi\"></a>"},
       {"line ends in text", "<a>x\r\ny\rz\n</a>", "<a>\"x\ny\nz\n\"</a>"},

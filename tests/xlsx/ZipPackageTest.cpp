@@ -120,7 +120,8 @@ TEST(ZipPackage, APartThatLiesIsRefusedBeforeItsRoomIsTaken) {
 // A part of 200 MB of one repeated element, deflated to about 200 KB, is refused by the
 // ratio before anything is inflated.
 TEST(ZipPackage, AZipBombIsRefusedByItsRatio) {
-  const std::string file = ZipFile({DeflatedRepeats("bomb.xml", "<a>", "<b/>", 50'000'000, "</a>")});
+  const std::string file =
+      ZipFile({DeflatedRepeats("bomb.xml", "<a>", "<b/>", 50'000'000, "</a>")});
   ASSERT_LT(file.size(), 1'000'000u);
   const std::string refusal = Refusal(file, "bomb.xml");
   EXPECT_NE(refusal.find("the part bomb.xml inflates to 200,000,007 bytes"), std::string::npos)
