@@ -44,8 +44,10 @@ void CheckPackage(const xlsx::XlsxPackage& package) {
   package.CheckEveryPart();
 }
 
-std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
-  const xlsx::XlsxPackage package(path);
+}  // namespace
+
+std::shared_ptr<spreadsheet::Workbook> ReadOdsWorkbook(const xlsx::XlsxPackage& package,
+                                                       const std::string& name) {
   CheckPackage(package);
   auto styles = std::make_shared<OdsStyles>();
   if (std::optional<xlsx::PartBytes> part = package.Part("styles.xml")) {
@@ -54,8 +56,8 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   }
   OdsContent content = ReadContent(RequiredPart(package, "content.xml"), *styles);
   auto names = std::make_shared<const std::vector<std::string>>(std::move(content.styleNames));
-  auto book = std::make_shared<xlsx::CellsBook>(
-      path.filename().string(), "an .ods file", [styles, names](std::int32_t style) {
+  auto book =
+      std::make_shared<xlsx::CellsBook>(name, "an .ods file", [styles, names](std::int32_t style) {
         if (style < 0 || static_cast<std::size_t>(style) >= names->size()) {
           throw OfficeNeeded("the cell style " + std::to_string(style) + " does not exist");
         }
@@ -67,12 +69,10 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   return book;
 }
 
-}  // namespace
-
 OdsOpening OpenOdsWorkbook(const fs::path& path) {
   spreadsheet::CheckSourceFile(path);
   try {
-    return {ReadWorkbookFile(path), {}};
+    return {ReadOdsWorkbook(xlsx::XlsxPackage(path), path.filename().string()), {}};
   } catch (const OfficeNeeded& reason) {
     return {nullptr, reason.what()};
   }

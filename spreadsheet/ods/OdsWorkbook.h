@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "spreadsheet/xlsx/XlsxPackage.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
 // .ods workbooks read in this process, for the object model, as the office would serve
@@ -28,5 +31,11 @@ using OdsOpening = xlsx::XlsxOpening;
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 OdsOpening OpenOdsWorkbook(const std::filesystem::path& path);
+
+// Reads the workbook in `package` whole, as OpenOdsWorkbook reads a file's, named `name` in
+// errors: for a package held in memory (XlsxPackage::FromBytes, a fuzzer's input). Throws
+// OfficeNeeded saying why the office must open it instead.
+std::shared_ptr<spreadsheet::Workbook> ReadOdsWorkbook(const xlsx::XlsxPackage& package,
+                                                       const std::string& name);
 
 }  // namespace tavlon::ods

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "spreadsheet/model/Workbook.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
 
 // .xlsx and .xlsm workbooks read in this process, for the object model, as the office would
 // serve them: each worksheet's values (a formula's cached result, never recalculated), its
@@ -38,6 +39,12 @@ struct XlsxOpening {
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 XlsxOpening OpenXlsxWorkbook(const std::filesystem::path& path);
+
+// Reads the workbook in `package` whole, as OpenXlsxWorkbook reads a file's, named `name` in
+// errors: for a package held in memory (XlsxPackage::FromBytes, a fuzzer's input). Throws
+// OfficeNeeded saying why the office must open it instead.
+std::shared_ptr<spreadsheet::Workbook> ReadXlsxWorkbook(const XlsxPackage& package,
+                                                        const std::string& name);
 
 // Reads the workbook at `path` with `read`, a reader of this process that raises
 // OfficeNeeded for what it cannot serve: the workbook, or why the office must open it.
