@@ -66,10 +66,13 @@ std::optional<MergeEngine::HeaderPlacing> MergeEngine::PlaceByHeader(
 
 bool MergeEngine::AnyValueIn(const Variant& Sheet, const RowSpan& rows, std::int32_t lastColumn) {
   for (std::int64_t r = rows.FirstRow; r <= rows.EndRow; ++r) {
-    for (std::int64_t k = 1; k <= lastColumn; ++k) {
-      const Variant value =
-          Sheet.Get("Cells", {static_cast<std::int32_t>(r), static_cast<std::int32_t>(k)})
-              .Get("Value");
+    const auto row = static_cast<std::int32_t>(r);
+    for (std::int32_t k = 1; k <= lastColumn;) {
+      const std::optional<ColumnRun> run = NextFilledColumns(Sheet, row, k, lastColumn);
+      if (!run) break;
+      k = run->last + 1;
+      if (run->first != run->last) continue;  // empty cells of one format
+      const Variant value = Sheet.Get("Cells", {row, run->first}).Get("Value");
       if (!value.IsEmpty() &&
           !(value.Kind() == automation::VariantKind::String && value.String().empty())) {
         return true;

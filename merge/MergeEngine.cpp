@@ -150,15 +150,23 @@ void MergeEngine::LeaveOut(std::int32_t startRow) {
   }
   // Emptied rather than left for later rows to overwrite: a later row may be shorter.
   // Without a probe (the workbook reached the sheet's last row and last column) the cells
-  // are emptied and keep their formats.
-  for (std::int64_t row = startRow; row <= traces_.lastRow; ++row) {
-    for (std::int64_t column = 1; column <= traces_.lastColumn; ++column) {
-      std::int32_t target = static_cast<std::int32_t>(row);
+  // are emptied and keep their formats. Cells that were never given a value or a format
+  // other than the general one are passed over where the application tells where they are.
+  const Variant output = state_.OutBook.Get("Worksheets", {1});
+  const std::int32_t lastRow = traces_.lastRow;
+  const std::int32_t lastColumn = traces_.lastColumn;
+  for (std::int64_t row = startRow; row <= lastRow; ++row) {
+    std::int32_t target = static_cast<std::int32_t>(row);
+    for (std::int32_t column = 1; column <= lastColumn;) {
+      const std::optional<ColumnRun> run = NextFilledColumns(output, target, column, lastColumn);
+      if (!run) break;
+      const std::int32_t count = run->last - run->first + 1;
       if (untouchedFormat) {
-        WriteOutputCell(target, static_cast<std::int32_t>(column), "NumberFormatLocal",
-                        *untouchedFormat);
+        WriteOutputCells(target, run->first, count, "NumberFormatLocal", *untouchedFormat);
       }
-      WriteOutputCell(target, static_cast<std::int32_t>(column), "Value", Variant());
+      // Several cells together are empty ones of one format.
+      if (count == 1) WriteOutputCell(target, run->first, "Value", Variant());
+      column = run->last + 1;
     }
   }
 }
@@ -175,6 +183,17 @@ void MergeEngine::WriteOutputCell(std::int32_t& OutRow, std::int32_t column, con
   traces_.lastRow = std::max(traces_.lastRow, OutRow);
   traces_.lastColumn = std::max(traces_.lastColumn, column);
   state_.OutBook.Get("Worksheets", {1}).Get("Cells", {ByRef(OutRow), column}).Put(member, value);
+}
+
+void MergeEngine::WriteOutputCells(std::int32_t& OutRow, std::int32_t column, std::int32_t count,
+                                   const char* member, const Variant& value) {
+  if (count == 1) return WriteOutputCell(OutRow, column, member, value);
+  traces_.lastRow = std::max(traces_.lastRow, OutRow);
+  traces_.lastColumn = std::max(traces_.lastColumn, column + count - 1);
+  state_.OutBook.Get("Worksheets", {1})
+      .Get("Cells", {ByRef(OutRow), column})
+      .Get("Resize", {1, count})
+      .Put(member, value);
 }
 
 }  // namespace tavlon::merge

@@ -186,6 +186,34 @@ class MergeEngine {
   // OutBook.Worksheets(1).Cells(OutRow, column).<member> := value, OutRow by reference.
   void WriteOutputCell(std::int32_t& OutRow, std::int32_t column, const char* member,
                        const automation::Variant& value);
+  // The same for `count` cells from `column` on (.Resize(1, count)), one cell as above.
+  void WriteOutputCells(std::int32_t& OutRow, std::int32_t column, std::int32_t count,
+                        const char* member, const automation::Variant& value);
+
+  // Columns of a row that the copy takes together, 1-based, both ends included: one cell, or
+  // empty cells of one format other than the general one.
+  struct ColumnRun {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+  };
+  // The first of `Sheet`'s cells in `row` from `column` to `lastColumn` that a copy must take:
+  // a cell that holds a value or a format other than the general one, alone, or the empty
+  // cells of one such format side by side (Worksheet.NextFilledCells, whose range's Column
+  // and Count are read). nullopt when there is none. Where the application does not serve
+  // NextFilledCells (Excel does not), every column is taken alone, from then on.
+  std::optional<ColumnRun> NextFilledColumns(const automation::Variant& Sheet, std::int32_t row,
+                                             std::int32_t column, std::int32_t lastColumn);
+  // Copies the cell (row r, `column`): its format, then its value, each read, then written.
+  void CopyCell(const automation::Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
+                std::int32_t column, std::int32_t& OutRow, const OutputFormat* outputFormat,
+                const std::vector<std::int32_t>& outputColumns);
+  // Copies empty cells of one format: the first cell's format, written to all their output
+  // cells, a stretch of output columns side by side at a time.
+  void CopyFormatRun(const automation::Variant& Sheet, std::int32_t r, const ColumnRun& run,
+                     std::int32_t& OutRow, const std::vector<std::int32_t>& outputColumns);
+  // The output column of source `column` (outputColumns as HeaderPlacing has them).
+  static std::int32_t OutputColumn(std::int32_t column,
+                                   const std::vector<std::int32_t>& outputColumns);
 
   MergeState& state_;
   RunHost& host_;
@@ -196,6 +224,7 @@ class MergeEngine {
   std::string workbookPath_;          // of the workbook being copied
   std::optional<LongText> longText_;  // the first text that some output format would cut
   HeaderColumns headers_;             // with MatchHeaders: the matched output columns
+  bool filledCellsServed_ = true;     // until the application says it has no NextFilledCells
 };
 
 }  // namespace tavlon::merge

@@ -1,7 +1,9 @@
 // The sheet copier: every kept row of every (chosen) sheet of the source workbook, cell by cell,
 // into the output sheet, with the stop tested before every sheet, row and cell, and each
 // sheet measured against the output sheet before its first cell is written, and each text
-// against the output's format before it is written.
+// against the output's format before it is written. A row's empty cells of the general format
+// are passed over where the application tells where its other cells are.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "merge/RowArithmetic.h"
 #include "merge/RunErrors.h"
 #include "merge/automation/Argument.h"
+#include "merge/automation/OleErrors.h"
 
 namespace tavlon::merge {
 
@@ -112,25 +115,87 @@ void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, s
   const Variant sheetName = Sheet.Get("Name");
   WriteOutputCell(OutRow, 2, "Value", sheetName);
 
-  for (std::int64_t k = 1; k <= LastColumn; ++k) {
+  // Empty cells of the general format are passed over: copying them changes nothing, and a
+  // row of a stray cell far right would otherwise cost its width.
+  for (std::int32_t k = 1; k <= LastColumn;) {
     // The only place where window events run: an Abort click arrives here.
     view_.ProcessMessages();
     if (state_.StopRequested == 1) break;
-    const std::int32_t column = static_cast<std::int32_t>(k);
-    const std::int32_t outColumn = outputColumns.empty()
-                                       ? RowOrColumnNumber(k + 2)
-                                       : outputColumns[static_cast<std::size_t>(k - 1)];
-    // The format goes before the value, so the value lands in a cell already formatted.
-    const Variant format = Sheet.Get("Cells", {r, column}).Get("NumberFormatLocal");
-    WriteOutputCell(OutRow, outColumn, "NumberFormatLocal", format);
-    const Variant value = Sheet.Get("Cells", {r, column}).Get("Value");
-    if (value.Kind() == automation::VariantKind::String) {
-      CheckText(sheetTitle, r, column, value.String(), outputFormat);
+    const std::optional<ColumnRun> run = NextFilledColumns(Sheet, r, k, LastColumn);
+    if (!run) break;
+    if (run->first == run->last) {
+      CopyCell(Sheet, sheetTitle, r, run->first, OutRow, outputFormat, outputColumns);
+    } else {
+      CopyFormatRun(Sheet, r, *run, OutRow, outputColumns);
     }
-    WriteOutputCell(OutRow, outColumn, "Value", value);
+    k = run->last + 1;
   }
   // Also after a stop inside the row: the cut row stays, and the counter points past it.
   OutRow = RowOrColumnNumber(std::int64_t{OutRow} + 1);
+}
+
+void MergeEngine::CopyCell(const Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
+                           std::int32_t column, std::int32_t& OutRow,
+                           const OutputFormat* outputFormat,
+                           const std::vector<std::int32_t>& outputColumns) {
+  const std::int32_t outColumn = OutputColumn(column, outputColumns);
+  // The format goes before the value, so the value lands in a cell already formatted.
+  const Variant format = Sheet.Get("Cells", {r, column}).Get("NumberFormatLocal");
+  WriteOutputCell(OutRow, outColumn, "NumberFormatLocal", format);
+  const Variant value = Sheet.Get("Cells", {r, column}).Get("Value");
+  if (value.Kind() == automation::VariantKind::String) {
+    CheckText(sheetTitle, r, column, value.String(), outputFormat);
+  }
+  WriteOutputCell(OutRow, outColumn, "Value", value);
+}
+
+void MergeEngine::CopyFormatRun(const Variant& Sheet, std::int32_t r, const ColumnRun& run,
+                                std::int32_t& OutRow,
+                                const std::vector<std::int32_t>& outputColumns) {
+  // Empty cells of one format: the format goes to the cells they go to, at once where those
+  // lie side by side.
+  const Variant format = Sheet.Get("Cells", {r, run.first}).Get("NumberFormatLocal");
+  for (std::int32_t first = run.first; first <= run.last;) {
+    std::int32_t last = first;
+    while (last < run.last &&
+           OutputColumn(last + 1, outputColumns) == OutputColumn(last, outputColumns) + 1) {
+      ++last;
+    }
+    WriteOutputCells(OutRow, OutputColumn(first, outputColumns), last - first + 1,
+                     "NumberFormatLocal", format);
+    first = last + 1;
+  }
+}
+
+std::int32_t MergeEngine::OutputColumn(std::int32_t column,
+                                       const std::vector<std::int32_t>& outputColumns) {
+  return outputColumns.empty() ? RowOrColumnNumber(std::int64_t{column} + 2)
+                               : outputColumns[static_cast<std::size_t>(column - 1)];
+}
+
+std::optional<MergeEngine::ColumnRun> MergeEngine::NextFilledColumns(const Variant& Sheet,
+                                                                     std::int32_t row,
+                                                                     std::int32_t column,
+                                                                     std::int32_t lastColumn) {
+  if (column > lastColumn) return std::nullopt;
+  if (filledCellsServed_) {
+    std::optional<Variant> cells;
+    try {
+      cells = Sheet.Get("NextFilledCells", {row, column});
+    } catch (const automation::EOleException& error) {
+      // An application without the member (as Excel is) has every cell walked.
+      if (error.ErrorCode() != automation::hresult::kUnknownName) throw;
+      filledCellsServed_ = false;
+    }
+    if (cells) {
+      if (cells->IsEmpty()) return std::nullopt;
+      const std::int32_t first = cells->Get("Column").ToInteger();
+      if (first > lastColumn) return std::nullopt;
+      const std::int64_t last = std::int64_t{first} + cells->Get("Count").ToInteger() - 1;
+      return ColumnRun{first, static_cast<std::int32_t>(std::min<std::int64_t>(last, lastColumn))};
+    }
+  }
+  return ColumnRun{column, column};
 }
 
 const OutputFormat* MergeEngine::IntendedFormat() const {

@@ -103,4 +103,17 @@ std::vector<fs::path> StrayCellInput() {
   });
 }
 
+// far-corner.xlsx and narrow.xlsx, written together.
+static std::vector<fs::path> FarCornerInputs() {
+  return Cached(
+      "far-corner-" + std::string(kGeneratorVersion) + "b", ".xlsx", [](const fs::path& folder) {
+        MeasureCommand(
+            {TAVLON_PYTHON, TAVLON_BENCH_COMMON_DIR "/make_far_corner.py", folder.string()});
+      });
+}
+
+fs::path FarCornerInput() { return FarCornerInputs().front().parent_path() / "far-corner.xlsx"; }
+
+fs::path NarrowInput() { return FarCornerInputs().front().parent_path() / "narrow.xlsx"; }
+
 }  // namespace tavlon::bench

@@ -35,4 +35,10 @@ std::vector<std::filesystem::path> CachedInputs(const Shape& shape, const std::s
 // sheet with a stray cell far below its content.
 std::vector<std::filesystem::path> StrayCellInput();
 
+// far-corner.xlsx in the cache: one sheet whose only cells are A1 and XFB1048576, whose used
+// range is almost the whole sheet (written by make_far_corner.py); and narrow.xlsx, A1 and
+// A1048576: the same rows, one column wide.
+std::filesystem::path FarCornerInput();
+std::filesystem::path NarrowInput();
+
 }  // namespace tavlon::bench

@@ -21,6 +21,10 @@ inline constexpr const char* kCsvFloorFilter =
 // the conversion to CSV does not pay for.
 inline constexpr const char* kXlsFloorFilter = "xls:MS Excel 97";
 
+// The first sheet of every workbook as SYLK: the floor of a merge whose only output that
+// fits on a disk is SYLK (a sheet spanning the whole grid makes a CSV file of gigabytes).
+inline constexpr const char* kSylkFloorFilter = "slk:SYLK";
+
 // Converts `inputs` with `filter` (an argument of soffice's --convert-to) into `folder` and
 // measures it. Throws std::runtime_error when the office fails or writes nothing.
 Measurement ConvertWithOffice(const std::vector<std::filesystem::path>& inputs,

@@ -7,7 +7,10 @@
 // as the output does.
 //
 //   bench_server            shapes 1 (.xlsx, .xls, .ods), 2 and 3 (.xlsx)
-//   bench_server stray      one sheet holding A1 and H1000001 and nothing between
+//   bench_server stray      one sheet holding A1 and H1000001 and nothing between; and one
+//                           holding A1 and XFB1048576, merged to SYLK against the merge of A1
+//                           and A1048576 (the same rows, one column wide): its CSV would take
+//                           gigabytes, and the office's conversion walks every empty cell
 //
 // Inputs are cached between runs (see bench/common/InputWorkbooks.h).
 #include <algorithm>
@@ -35,6 +38,10 @@ struct Case {
   std::vector<fs::path> inputs;
   long rows;
   bool countsForWorst;  // shapes 1 and 2
+  std::vector<const char*> formats = {"csv", "slk", "xls"};
+  // The floor: the office's conversion to CSV, or, where set, tavlon-merge of these inputs
+  // to the case's first format.
+  std::vector<fs::path> baseline = {};
 };
 
 // Measures one case in every format; returns the worst tavlon/floor ratio, and clears
@@ -43,10 +50,13 @@ double RunCase(const Case& c, bool& allSame) {
   std::printf("%s\n", c.title.c_str());
   const tavlon::testsupport::TempFolder scratch("tavlon-bench");
   const Measurement floor =
-      ConvertWithOffice(c.inputs, kCsvFloorFilter, scratch.Path() / "conversion");
+      c.baseline.empty()
+          ? ConvertWithOffice(c.inputs, kCsvFloorFilter, scratch.Path() / "conversion")
+          : MeasureTavlonMerge(c.baseline, c.formats.front(),
+                               scratch.Path() / (std::string("baseline.") + c.formats.front()));
   std::printf("  %s\n", Describe("floor", floor).c_str());
   double worst = 0;
-  for (const char* format : {"csv", "slk", "xls"}) {
+  for (const char* format : c.formats) {
     if (std::string(format) == "xls" && c.rows > kXlsRows) {
       std::printf("  xls: not measured, %ld rows do not fit an XLS file\n", c.rows);
       continue;
@@ -81,7 +91,14 @@ double RunCase(const Case& c, bool& allSame) {
 std::vector<Case> Cases(bool stray) {
   if (stray) {
     return {{"stray: one sheet holding A1 and H1000001 (8,000,008 cells merged)", StrayCellInput(),
-             1'000'001, false}};
+             1'000'001, false},
+            {"far corner: one sheet holding A1 and XFB1048576 (a used range of 17,177,772,032 "
+             "cells), to SYLK against the same rows one column wide (A1 and A1048576)",
+             {FarCornerInput()},
+             1'048'576,
+             false,
+             {"slk"},
+             {NarrowInput()}}};
   }
   std::vector<Case> cases;
   const auto add = [&](const Shape& shape, const char* extension, bool countsForWorst) {

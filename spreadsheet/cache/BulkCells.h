@@ -25,11 +25,13 @@ class BulkCells {
   virtual void ReadContents(const CellArea& area,
                             const std::function<void(std::int32_t row, std::int32_t column,
                                                      CellContent content)>& take) = 0;
-  // The format keys of the sheet's cells, as rectangles of one key each, in any order.
-  virtual void ReadFormats(
-      const std::function<void(std::int32_t key, const CellArea& area)>& take) = 0;
-  // The format key of one cell that no rectangle of ReadFormats held.
-  virtual std::int32_t ReadFormatKey(std::int32_t row, std::int32_t column) = 0;
+  // The format keys of the cells of `row` from `firstColumn` to `lastColumn`, as runs of one
+  // key each, in column order, together covering those columns, each given to `take` (the
+  // key, the run's first and last column) until it returns false. The cost grows with the
+  // runs, not with the columns.
+  virtual void ReadFormatRuns(
+      std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+      const std::function<bool(std::int32_t key, std::int32_t first, std::int32_t last)>& take) = 0;
 
   // Writes the contents of `area`, asking `content` for each cell; an Empty content empties
   // the cell. The cells keep their formats only where FormatMayChange says so: the formats

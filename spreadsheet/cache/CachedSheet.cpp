@@ -7,35 +7,31 @@
 #include <vector>
 
 #include "spreadsheet/cache/CellRectangles.h"
-#include "spreadsheet/cache/PackedRow.h"
+#include "spreadsheet/cache/SpanRow.h"
 
 namespace tavlon::spreadsheet {
 namespace {
 
-// How many rows with cells are kept open at once; the others are packed (see PackedRow.h).
+// How many rows with cells are kept open at once; the others are packed (see PackSpans).
 // A merge works along a sheet row by row, so a row once left is seldom opened again.
 constexpr std::size_t kOpenRows = 64;
 
 struct Row {
-  std::vector<CachedCell> cells;  // while open
+  SpanRow cells;                  // while open
   std::vector<std::byte> packed;  // while packed
   bool isPacked = false;
   bool dirty = false;
   bool queued = false;  // in the queue of open rows
 };
 
-bool Holds(const CellArea& area, std::int32_t row, std::int32_t column) {
-  return row >= area.firstRow && row <= area.lastRow && column >= area.firstColumn &&
-         column <= area.lastColumn;
-}
-
-// The local copy of a sheet. Read on first use: the cells with content, and the formats as
-// the source groups them into rectangles; a cell in no group is asked for once and kept.
-// Only the rows up to the last one with content, and in each only the cells up to its last
-// one with content, are held, so that a stray cell far down costs no more than itself; all
-// but the last few rows used are packed, so that a large sheet takes a few bytes a cell.
-// Writes change the copy and, when `sendsWrites`, are sent by Flush, grouped into
-// rectangles (a written row stays open until then).
+// The local copy of a sheet. Read on first use: the cells with content; the formats of the
+// cells are asked of the source as they are needed, row by row in runs, and kept only for
+// cells the copy holds anyway. Only the rows up to the last one with content are listed, and
+// each holds only its cells with content or a format written, sparse, so that a stray cell
+// far down or far right costs no more than itself; all but the last few rows used are
+// packed, so that a large sheet takes a few bytes a cell. Writes change the copy and, when
+// `sendsWrites`, are sent by Flush, grouped into rectangles (a written row stays open until
+// then).
 class CachedSheet : public SheetStore {
  public:
   CachedSheet(std::unique_ptr<BulkCells> source, std::optional<CellArea> contentArea,
@@ -50,20 +46,23 @@ class CachedSheet : public SheetStore {
 
   CellContent Content(std::int32_t row, std::int32_t column) override {
     Load();
-    const CachedCell* cell = Find(row, column);
-    return cell != nullptr ? cell->content : CellContent();
+    const CellSpan* span = Find(row, column);
+    return span != nullptr ? span->cell.content : CellContent();
   }
 
   std::int32_t FormatKey(std::int32_t row, std::int32_t column) override {
     Load();
-    if (const CachedCell* cell = Find(row, column);
-        cell != nullptr && cell->format != kUnknownFormat) {
-      return cell->format;
+    if (static_cast<std::size_t>(row) < rows_.size()) {
+      SpanRow& cells = Open(row).cells;
+      if (const CellSpan* span = cells.Find(column)) {
+        if (span->cell.format != kUnknownFormat) return span->cell.format;
+        // Kept with the cell, which is held anyway.
+        std::int32_t key = SourceKey(row, column);
+        cells.At(column).format = key;
+        return key;
+      }
     }
-    if (std::optional<std::int32_t> key = GroupFormat(row, column)) return *key;
-    std::int32_t key = source_->ReadFormatKey(row, column);
-    At(row, column).format = key;
-    return key;
+    return SourceKey(row, column);
   }
 
   void SetContent(std::int32_t row, std::int32_t column, const CellContent& content) override {
@@ -97,6 +96,18 @@ class CachedSheet : public SheetStore {
     MarkDirty(row);
   }
 
+  void SetFormatKeys(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+                     std::int32_t key) override {
+    Load();
+    ++writes_;
+    OpenMade(row).cells.SetFormat(firstColumn, lastColumn, key, sendsWrites_);
+    Enqueue(row);
+    MarkDirty(row);
+  }
+
+  std::optional<CellRun> NextFilledRun(std::int32_t row, std::int32_t column,
+                                       std::int32_t lastColumn, std::int32_t plainKey) override;
+
   std::uint64_t WriteCount() const override { return writes_; }
 
   void Flush() override {
@@ -109,7 +120,9 @@ class CachedSheet : public SheetStore {
     for (std::int32_t row : dirtyRows_) {
       Row& entry = rows_[static_cast<std::size_t>(row)];
       entry.dirty = false;
-      for (CachedCell& cell : entry.cells) cell.contentDirty = cell.formatDirty = false;
+      for (CellSpan& span : entry.cells.Spans()) {
+        span.cell.contentDirty = span.cell.formatDirty = false;
+      }
       Enqueue(row);  // it may be packed now
     }
     dirtyRows_.clear();
@@ -118,34 +131,65 @@ class CachedSheet : public SheetStore {
 
  private:
   void Load();
-  std::optional<std::int32_t> GroupFormat(std::int32_t row, std::int32_t column);
+  // The first cell from `column` to `lastColumn` with content or a key other than `plainKey`:
+  // the cell alone, or the empty cells of its key that one span, or one run of the source,
+  // holds with it.
+  std::optional<CellRun> FirstFilled(std::int32_t row, std::int32_t column, std::int32_t lastColumn,
+                                     std::int32_t plainKey);
   void FlushContents();
   void FlushFormats();
   void RecomputeArea();
 
-  const CachedCell* Find(std::int32_t row, std::int32_t column) {
+  // The key the source gives the cell.
+  std::int32_t SourceKey(std::int32_t row, std::int32_t column) {
+    std::int32_t key = 0;
+    source_->ReadFormatRuns(row, column, column,
+                            [&key](std::int32_t found, std::int32_t, std::int32_t) {
+                              key = found;
+                              return false;
+                            });
+    return key;
+  }
+
+  // The first run of cells from `first` to `last` that the source gives a key other than
+  // `plainKey`; for columns no span holds.
+  std::optional<CellRun> SourceRun(std::int32_t row, std::int32_t first, std::int32_t last,
+                                   std::int32_t plainKey) {
+    std::optional<CellRun> run;
+    source_->ReadFormatRuns(row, first, last,
+                            [&](std::int32_t key, std::int32_t from, std::int32_t to) {
+                              if (key == plainKey) return true;
+                              run = CellRun{from, to, key, false};
+                              return false;
+                            });
+    return run;
+  }
+
+  const CellSpan* Find(std::int32_t row, std::int32_t column) {
     if (static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
-    const std::vector<CachedCell>& cells = Open(row).cells;
-    if (static_cast<std::size_t>(column) >= cells.size()) return nullptr;
-    return &cells[static_cast<std::size_t>(column)];
+    return Open(row).cells.Find(column);
   }
 
   CachedCell& At(std::int32_t row, std::int32_t column) {
-    if (static_cast<std::size_t>(row) >= rows_.size())
+    Row& entry = OpenMade(row);
+    CachedCell& cell = entry.cells.At(column);
+    Enqueue(row);
+    return cell;
+  }
+
+  // The row, listed and unpacked.
+  Row& OpenMade(std::int32_t row) {
+    if (static_cast<std::size_t>(row) >= rows_.size()) {
       rows_.resize(static_cast<std::size_t>(row) + 1);
-    std::vector<CachedCell>& cells = Open(row).cells;
-    if (static_cast<std::size_t>(column) >= cells.size()) {
-      cells.resize(static_cast<std::size_t>(column) + 1);
-      Enqueue(row);
     }
-    return cells[static_cast<std::size_t>(column)];
+    return Open(row);
   }
 
   // The row, unpacked if it was packed. Opening a row may pack others, never this one.
   Row& Open(std::int32_t row) {
     Row& entry = rows_[static_cast<std::size_t>(row)];
     if (entry.isPacked) {
-      entry.cells = UnpackRow(entry.packed);
+      entry.cells.Spans() = UnpackSpans(entry.packed);
       std::vector<std::byte>().swap(entry.packed);
       entry.isPacked = false;
       Enqueue(row);
@@ -155,7 +199,7 @@ class CachedSheet : public SheetStore {
 
   void Enqueue(std::int32_t row) {
     Row& entry = rows_[static_cast<std::size_t>(row)];
-    if (entry.queued || entry.cells.empty()) return;
+    if (entry.queued || entry.cells.Empty()) return;
     entry.queued = true;
     openRows_.push_back(row);
     PackColdRows();
@@ -169,8 +213,8 @@ class CachedSheet : public SheetStore {
       openRows_.pop_front();
       entry.queued = false;
       if (entry.dirty || entry.isPacked) continue;
-      entry.packed = PackRow(entry.cells);
-      std::vector<CachedCell>().swap(entry.cells);
+      entry.packed = PackSpans(entry.cells.Spans());
+      std::vector<CellSpan>().swap(entry.cells.Spans());
       entry.isPacked = true;
     }
   }
@@ -193,40 +237,56 @@ class CachedSheet : public SheetStore {
   bool areaStale_ = false;
   bool sendsWrites_;
   std::deque<std::int32_t> openRows_;  // rows with cells, unpacked, oldest first
-  // The formats of the sheet's cells as the source groups them, and for each column the
-  // group that answered last: a sheet is read column by column along its rows, so the next
-  // cell of a column mostly lies in the same group.
-  std::vector<std::pair<CellArea, std::int32_t>> formatGroups_;
-  std::vector<std::size_t> lastGroupOfColumn_;
 };
 
 void CachedSheet::Load() {
   if (loaded_) return;
   loaded_ = true;
-  if (area_) {
-    rows_.resize(static_cast<std::size_t>(area_->lastRow) + 1);
-    source_->ReadContents(*area_,
-                          [this](std::int32_t row, std::int32_t column, CellContent content) {
-                            At(row, column).content = std::move(content);
-                          });
-  }
-  source_->ReadFormats(
-      [this](std::int32_t key, const CellArea& area) { formatGroups_.emplace_back(area, key); });
+  if (!area_) return;
+  rows_.resize(static_cast<std::size_t>(area_->lastRow) + 1);
+  source_->ReadContents(*area_, [this](std::int32_t row, std::int32_t column, CellContent content) {
+    At(row, column).content = std::move(content);
+  });
 }
 
-std::optional<std::int32_t> CachedSheet::GroupFormat(std::int32_t row, std::int32_t column) {
-  if (static_cast<std::size_t>(column) >= lastGroupOfColumn_.size()) {
-    lastGroupOfColumn_.resize(static_cast<std::size_t>(column) + 1, formatGroups_.size());
+std::optional<CellRun> CachedSheet::NextFilledRun(std::int32_t row, std::int32_t column,
+                                                  std::int32_t lastColumn, std::int32_t plainKey) {
+  Load();
+  std::optional<CellRun> run = FirstFilled(row, column, lastColumn, plainKey);
+  // Empty cells of its key right of it, whether held here or only in the source.
+  while (run && !run->hasContent && run->lastColumn < lastColumn) {
+    const std::optional<CellRun> next =
+        FirstFilled(row, run->lastColumn + 1, run->lastColumn + 1, plainKey);
+    if (!next || next->hasContent || next->formatKey != run->formatKey) break;
+    run->lastColumn = FirstFilled(row, next->firstColumn, lastColumn, plainKey)->lastColumn;
   }
-  std::size_t& last = lastGroupOfColumn_[static_cast<std::size_t>(column)];
-  if (last < formatGroups_.size() && Holds(formatGroups_[last].first, row, column)) {
-    return formatGroups_[last].second;
+  return run;
+}
+
+std::optional<CellRun> CachedSheet::FirstFilled(std::int32_t row, std::int32_t column,
+                                                std::int32_t lastColumn, std::int32_t plainKey) {
+  if (static_cast<std::size_t>(row) >= rows_.size()) {
+    return SourceRun(row, column, lastColumn, plainKey);
   }
-  for (std::size_t g = 0; g < formatGroups_.size(); ++g) {
-    if (Holds(formatGroups_[g].first, row, column)) {
-      last = g;
-      return formatGroups_[g].second;
+  const SpanRow& cells = Open(row).cells;
+  const std::vector<CellSpan>& spans = cells.Spans();
+  std::size_t at = cells.FirstEndingAtOrAfter(column);
+  for (std::int32_t next = column; next <= lastColumn;) {
+    if (at == spans.size() || spans[at].first > next) {
+      // Columns no span holds: the source's formats, and no content.
+      const std::int32_t gapEnd =
+          at == spans.size() ? lastColumn : std::min(spans[at].first - 1, lastColumn);
+      if (std::optional<CellRun> run = SourceRun(row, next, gapEnd, plainKey)) return run;
+      next = gapEnd + 1;
+      continue;
     }
+    const CellSpan& span = spans[at];
+    const std::int32_t key =
+        span.cell.format != kUnknownFormat ? span.cell.format : SourceKey(row, next);
+    if (!span.cell.content.IsEmpty()) return CellRun{next, next, key, true};
+    if (key != plainKey) return CellRun{next, std::min(span.last, lastColumn), key, false};
+    next = span.last + 1;
+    ++at;
   }
   return std::nullopt;
 }
@@ -234,21 +294,21 @@ std::optional<std::int32_t> CachedSheet::GroupFormat(std::int32_t row, std::int3
 void CachedSheet::FlushFormats() {
   RectanglesByKey byKey;
   for (std::int32_t r : dirtyRows_) {
-    const std::vector<CachedCell>& cells = rows_[static_cast<std::size_t>(r)].cells;
-    std::int32_t count = static_cast<std::int32_t>(cells.size());
-    for (std::int32_t c = 0; c < count;) {
-      const CachedCell& first = cells[static_cast<std::size_t>(c)];
-      if (!first.formatDirty) {
-        ++c;
+    const std::vector<CellSpan>& spans = rows_[static_cast<std::size_t>(r)].cells.Spans();
+    for (std::size_t s = 0; s < spans.size();) {
+      const CellSpan& first = spans[s];
+      if (!first.cell.formatDirty) {
+        ++s;
         continue;
       }
-      std::int32_t end = c;
-      while (end + 1 < count && cells[static_cast<std::size_t>(end + 1)].formatDirty &&
-             cells[static_cast<std::size_t>(end + 1)].format == first.format) {
+      std::size_t end = s;
+      while (end + 1 < spans.size() && spans[end + 1].cell.formatDirty &&
+             spans[end + 1].first == spans[end].last + 1 &&
+             spans[end + 1].cell.format == first.cell.format) {
         ++end;
       }
-      byKey.AddRun(first.format, r, c, end);
-      c = end + 1;
+      byKey.AddRun(first.cell.format, r, first.first, spans[end].last);
+      s = end + 1;
     }
   }
   if (!byKey.Empty()) source_->WriteFormats(byKey.Take());
@@ -257,26 +317,26 @@ void CachedSheet::FlushFormats() {
 void CachedSheet::FlushContents() {
   CellRectangles gathered(kCellsPerBulkWrite);
   for (std::int32_t r : dirtyRows_) {
-    const std::vector<CachedCell>& cells = rows_[static_cast<std::size_t>(r)].cells;
-    std::int32_t count = static_cast<std::int32_t>(cells.size());
-    for (std::int32_t c = 0; c < count;) {
-      if (!cells[static_cast<std::size_t>(c)].contentDirty) {
-        ++c;
+    const std::vector<CellSpan>& spans = rows_[static_cast<std::size_t>(r)].cells.Spans();
+    for (std::size_t s = 0; s < spans.size();) {
+      if (!spans[s].cell.contentDirty) {
+        ++s;
         continue;
       }
-      std::int32_t end = c;
-      while (end + 1 < count && cells[static_cast<std::size_t>(end + 1)].contentDirty) ++end;
-      gathered.AddRun(r, c, end);
-      c = end + 1;
+      std::size_t end = s;
+      while (end + 1 < spans.size() && spans[end + 1].cell.contentDirty &&
+             spans[end + 1].first == spans[end].last + 1) {
+        ++end;
+      }
+      gathered.AddRun(r, spans[s].first, spans[end].last);
+      s = end + 1;
     }
   }
   for (const CellArea& area : gathered.Take()) {
-    source_->WriteContents(area,
-                           [this](std::int32_t row, std::int32_t column) -> const CellContent& {
-                             return rows_[static_cast<std::size_t>(row)]
-                                 .cells[static_cast<std::size_t>(column)]
-                                 .content;
-                           });
+    source_->WriteContents(
+        area, [this](std::int32_t row, std::int32_t column) -> const CellContent& {
+          return rows_[static_cast<std::size_t>(row)].cells.Find(column)->cell.content;
+        });
   }
 }
 
@@ -286,24 +346,27 @@ void CachedSheet::RecomputeArea() {
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& entry = rows_[r];
     // A packed row is read without being opened, which would pack the others in turn.
-    const std::vector<CachedCell> unpacked =
-        entry.isPacked ? UnpackRow(entry.packed) : std::vector<CachedCell>();
-    const std::vector<CachedCell>& cells = entry.isPacked ? unpacked : entry.cells;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (!cells[c].content.IsEmpty()) {
-        ExtendArea(area_, static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
+    const std::vector<CellSpan> unpacked =
+        entry.isPacked ? UnpackSpans(entry.packed) : std::vector<CellSpan>();
+    for (const CellSpan& span : entry.isPacked ? unpacked : entry.cells.Spans()) {
+      if (!span.cell.content.IsEmpty()) {
+        ExtendArea(area_, static_cast<std::int32_t>(r), span.first);
       }
     }
   }
 }
 
-// The source of a sheet with no source: it holds nothing and takes nothing.
+// The source of a sheet with no source: it holds nothing, every cell has the format key 0,
+// and it takes nothing.
 class NoCells : public BulkCells {
  public:
   void ReadContents(const CellArea&,
                     const std::function<void(std::int32_t, std::int32_t, CellContent)>&) override {}
-  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
-  std::int32_t ReadFormatKey(std::int32_t, std::int32_t) override { return 0; }
+  void ReadFormatRuns(
+      std::int32_t, std::int32_t firstColumn, std::int32_t lastColumn,
+      const std::function<bool(std::int32_t, std::int32_t, std::int32_t)>& take) override {
+    take(0, firstColumn, lastColumn);
+  }
   void WriteContents(
       const CellArea&,
       const std::function<const CellContent&(std::int32_t, std::int32_t)>&) override {}

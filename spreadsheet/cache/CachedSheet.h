@@ -9,10 +9,10 @@
 namespace tavlon::spreadsheet {
 
 // A sheet's cells kept in memory: read in bulk from `source` on first use (the cells with
-// content, and the formats as the source groups them), answered from the copy, and written
-// back in bulk by Flush, grouped into rectangles. `contentArea` is what the source reports
-// as its content's extent. Memory grows with the cells that have content (and the rows up
-// to the last of them), not with the rectangle around them.
+// content; the formats as runs of a row, as they are asked for), answered from the copy, and
+// written back in bulk by Flush, grouped into rectangles. `contentArea` is what the source
+// reports as its content's extent. Memory and time grow with the cells that have content
+// (and the rows up to the last of them), not with the rectangle around them.
 std::unique_ptr<SheetStore> MakeCachedSheet(std::unique_ptr<BulkCells> source,
                                             std::optional<CellArea> contentArea);
 

@@ -1,4 +1,4 @@
-#include "spreadsheet/cache/PackedRow.h"
+#include "spreadsheet/cache/SpanRow.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -127,10 +127,18 @@ CellContent GetContent(Reader& in, VariantKind kind) {
 
 }  // namespace
 
-std::vector<std::byte> PackRow(const std::vector<CachedCell>& cells) {
+// A span is packed as the columns skipped since the last one ended, its width less one (both
+// in the variable length of PutLength), a tag, the format key when known, and the value: a
+// number with its format takes 13 bytes or so, a run of empty cells of one format a handful.
+std::vector<std::byte> PackSpans(const std::vector<CellSpan>& spans) {
   std::vector<std::byte> out;
-  out.reserve(cells.size() * 13);
-  for (const CachedCell& cell : cells) {
+  out.reserve(spans.size() * 15);
+  std::int32_t next = 0;
+  for (const CellSpan& span : spans) {
+    PutLength(out, static_cast<std::size_t>(span.first - next));
+    PutLength(out, static_cast<std::size_t>(span.last - span.first));
+    next = span.last + 1;
+    const CachedCell& cell = span.cell;
     const bool hasFormat = cell.format != kUnknownFormat;
     out.push_back(static_cast<std::byte>(static_cast<std::uint8_t>(cell.content.Kind()) |
                                          (hasFormat ? kHasFormat : 0)));
@@ -141,16 +149,20 @@ std::vector<std::byte> PackRow(const std::vector<CachedCell>& cells) {
   return out;
 }
 
-std::vector<CachedCell> UnpackRow(const std::vector<std::byte>& packed) {
-  std::vector<CachedCell> cells;
+std::vector<CellSpan> UnpackSpans(const std::vector<std::byte>& packed) {
+  std::vector<CellSpan> spans;
   Reader in(packed);
+  std::int32_t next = 0;
   while (!in.AtEnd()) {
+    CellSpan& span = spans.emplace_back();
+    span.first = next + static_cast<std::int32_t>(in.Length());
+    span.last = span.first + static_cast<std::int32_t>(in.Length());
+    next = span.last + 1;
     const std::uint8_t tag = in.Byte();
-    CachedCell& cell = cells.emplace_back();
-    if (tag & kHasFormat) cell.format = in.Get<std::int32_t>();
-    cell.content = GetContent(in, static_cast<VariantKind>(tag & kKindMask));
+    if (tag & kHasFormat) span.cell.format = in.Get<std::int32_t>();
+    span.cell.content = GetContent(in, static_cast<VariantKind>(tag & kKindMask));
   }
-  return cells;
+  return spans;
 }
 
 }  // namespace tavlon::spreadsheet

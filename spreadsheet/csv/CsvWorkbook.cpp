@@ -100,11 +100,11 @@ class CsvBulkCells : public spreadsheet::ReadOnlyCells {
     rows_.clear();
   }
 
-  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>& take) override {
-    take(kGeneralKey, CellArea{0, 0, kSheetRows - 1, kSheetColumns - 1});
+  void ReadFormatRuns(
+      std::int32_t, std::int32_t firstColumn, std::int32_t lastColumn,
+      const std::function<bool(std::int32_t, std::int32_t, std::int32_t)>& take) override {
+    take(kGeneralKey, firstColumn, lastColumn);
   }
-
-  std::int32_t ReadFormatKey(std::int32_t, std::int32_t) override { return kGeneralKey; }
 
  private:
   std::vector<std::vector<CellContent>> rows_;

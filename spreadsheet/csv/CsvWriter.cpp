@@ -38,6 +38,12 @@ void CsvWriter::Field(std::string_view text) {
   pending_ += '"';
 }
 
+void CsvWriter::EmptyFields(std::size_t count) {
+  if (count == 0) return;
+  pending_.append(rowStarted_ ? count : count - 1, ',');
+  rowStarted_ = true;
+}
+
 void CsvWriter::EndRow() {
   pending_ += '\n';
   rowStarted_ = false;

@@ -25,6 +25,8 @@ class CsvWriter {
 
   // The next field of the current row.
   void Field(std::string_view text);
+  // The next `count` fields of the current row, all empty.
+  void EmptyFields(std::size_t count);
   void EndRow();
   // Hands on what is left.
   void Finish();

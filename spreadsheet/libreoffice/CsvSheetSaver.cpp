@@ -10,6 +10,9 @@
 namespace tavlon::libreoffice {
 namespace {
 
+// The key of a held sheet's cells never given a format.
+constexpr std::int32_t kGeneralKey = 0;
+
 // Thrown from within a save when a cell cannot be shown here: the save is given up (its
 // temporary file goes with it) for the office to make.
 struct ShownByOfficeOnly {};
@@ -46,11 +49,15 @@ bool SaveSheetAsCsv(spreadsheet::SheetStore& cells, spreadsheet::NumberFormatTab
       csv::CsvWriter csv(sink);
       if (area) {
         for (std::int32_t row = 0; row <= area->lastRow; ++row) {
-          for (std::int32_t column = 0; column <= area->lastColumn; ++column) {
-            const spreadsheet::CellContent content = cells.Content(row, column);
-            csv.Field(content.IsEmpty() ? std::string()
-                                        : shown.Of(content, cells.FormatKey(row, column)));
-          }
+          std::int32_t next = 0;  // the first column not written yet
+          spreadsheet::ForEachFilledRun(
+              cells, row, 0, area->lastColumn, kGeneralKey, [&](const spreadsheet::CellRun& run) {
+                if (!run.hasContent) return;
+                csv.EmptyFields(static_cast<std::size_t>(run.firstColumn - next));
+                csv.Field(shown.Of(cells.Content(row, run.firstColumn), run.formatKey));
+                next = run.firstColumn + 1;
+              });
+          csv.EmptyFields(static_cast<std::size_t>(area->lastColumn + 1 - next));
           csv.EndRow();
         }
       }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -35,27 +37,44 @@ using spreadsheet::CellContent;
 
 constexpr const char* kSheetName = "Sheet1";
 
-// Sends the contents of `area` in bands of rows, each a bounded number of cells. Returns the
-// rows that hold a text with a line break, in order.
+// The key of the cells never given a format.
+constexpr std::int32_t kGeneralKey = 0;
+
+// Sends the contents of `area`, gathered into rectangles of cells with content, each a
+// bounded number of cells: the office's new sheet is empty, so its empty cells need nothing.
+// Returns the rows that hold a text with a line break, in order.
 std::vector<std::int32_t> SendContents(spreadsheet::SheetStore& cells, const CellArea& area,
                                        spreadsheet::BulkCells& office) {
   std::vector<std::int32_t> brokenRows;
-  const std::int64_t width = area.lastColumn - area.firstColumn + 1;
-  const std::int32_t bandRows =
-      static_cast<std::int32_t>(std::max<std::int64_t>(1, spreadsheet::kCellsPerBulkWrite / width));
+  spreadsheet::CellRectangles gathered(spreadsheet::kCellsPerBulkWrite);
+  for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
+    std::optional<std::pair<std::int32_t, std::int32_t>> stretch;  // of cells with content
+    spreadsheet::ForEachFilledRun(
+        cells, row, area.firstColumn, area.lastColumn, kGeneralKey,
+        [&](const spreadsheet::CellRun& run) {
+          if (!run.hasContent) return;
+          const CellContent content = cells.Content(row, run.firstColumn);
+          if (content.Kind() == automation::VariantKind::String &&
+              content.String().find_first_of("\n\r") != std::string::npos &&
+              (brokenRows.empty() || brokenRows.back() != row)) {
+            brokenRows.push_back(row);
+          }
+          if (stretch && stretch->second + 1 == run.firstColumn) {
+            stretch->second = run.firstColumn;
+            return;
+          }
+          if (stretch) gathered.AddRun(row, stretch->first, stretch->second);
+          stretch.emplace(run.firstColumn, run.firstColumn);
+        });
+    if (stretch) gathered.AddRun(row, stretch->first, stretch->second);
+  }
   CellContent current;
-  for (std::int32_t first = area.firstRow; first <= area.lastRow; first += bandRows) {
-    const CellArea band{first, area.firstColumn, std::min(area.lastRow, first + bandRows - 1),
-                        area.lastColumn};
-    office.WriteContents(band, [&](std::int32_t row, std::int32_t column) -> const CellContent& {
-      current = cells.Content(row, column);
-      if (current.Kind() == automation::VariantKind::String &&
-          current.String().find_first_of("\n\r") != std::string::npos &&
-          (brokenRows.empty() || brokenRows.back() != row)) {
-        brokenRows.push_back(row);
-      }
-      return current;
-    });
+  for (const CellArea& rectangle : gathered.Take()) {
+    office.WriteContents(rectangle,
+                         [&](std::int32_t row, std::int32_t column) -> const CellContent& {
+                           current = cells.Content(row, column);
+                           return current;
+                         });
   }
   return brokenRows;
 }
@@ -80,32 +99,36 @@ void SendFormats(spreadsheet::SheetStore& cells, const CellArea& area,
                  spreadsheet::NumberFormatTable& held, OfficeNumberFormats& officeFormats,
                  spreadsheet::BulkCells& office) {
   std::map<std::int32_t, std::int32_t> officeKeyOf;  // by held key
+  const auto officeKey = [&](std::int32_t key) {
+    auto found = officeKeyOf.find(key);
+    if (found == officeKeyOf.end()) {
+      found = officeKeyOf.emplace(key, officeFormats.Key(held.Code(key))).first;
+    }
+    return found->second;
+  };
   spreadsheet::RectanglesByKey byOfficeKey;
   for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
+    // Cells side by side that take the same office format go as one run.
     std::optional<std::int32_t> runKey;
     std::int32_t runStart = 0;
-    auto endRun = [&](std::int32_t lastColumn) {
-      if (runKey) byOfficeKey.AddRun(*runKey, row, runStart, lastColumn);
-      runKey.reset();
-    };
-    for (std::int32_t column = area.firstColumn; column <= area.lastColumn; ++column) {
-      const std::int32_t key = cells.FormatKey(row, column);
-      const bool needed = key != 0 || office.FormatMayChange(cells.Content(row, column));
-      std::optional<std::int32_t> officeKey;
-      if (needed) {
-        auto found = officeKeyOf.find(key);
-        if (found == officeKeyOf.end()) {
-          found = officeKeyOf.emplace(key, officeFormats.Key(held.Code(key))).first;
-        }
-        officeKey = found->second;
-      }
-      if (officeKey != runKey) {
-        endRun(column - 1);
-        runKey = officeKey;
-        runStart = column;
-      }
-    }
-    endRun(area.lastColumn);
+    std::int32_t runEnd = 0;
+    spreadsheet::ForEachFilledRun(cells, row, area.firstColumn, area.lastColumn, kGeneralKey,
+                                  [&](const spreadsheet::CellRun& run) {
+                                    const bool needed =
+                                        run.formatKey != kGeneralKey ||
+                                        office.FormatMayChange(cells.Content(row, run.firstColumn));
+                                    if (!needed) return;
+                                    const std::int32_t key = officeKey(run.formatKey);
+                                    if (runKey == key && runEnd + 1 == run.firstColumn) {
+                                      runEnd = run.lastColumn;
+                                      return;
+                                    }
+                                    if (runKey) byOfficeKey.AddRun(*runKey, row, runStart, runEnd);
+                                    runKey = key;
+                                    runStart = run.firstColumn;
+                                    runEnd = run.lastColumn;
+                                  });
+    if (runKey) byOfficeKey.AddRun(*runKey, row, runStart, runEnd);
   }
   if (!byOfficeKey.Empty()) office.WriteFormats(byOfficeKey.Take());
 }

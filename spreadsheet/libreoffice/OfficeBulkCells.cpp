@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -15,6 +17,7 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 
+#include "spreadsheet/cache/FormatRectangles.h"
 #include "spreadsheet/libreoffice/CellContent.h"
 #include "spreadsheet/libreoffice/DocumentLoader.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
@@ -66,29 +69,13 @@ class OfficeBulkCells : public spreadsheet::BulkCells {
     }
   }
 
-  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>& take) override {
-    // Each group holds the cells of the whole sheet that share all their attributes, the
-    // format among them: a few calls tell the format of every cell.
-    Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(sheet_, UNO_QUERY_THROW);
-    Reference<css::container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
-    std::int32_t groupCount = groups->getCount();
-    for (std::int32_t g = 0; g < groupCount; ++g) {
-      Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(g), UNO_QUERY_THROW);
-      std::int32_t key = 0;
-      Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)
-          ->getPropertyValue("NumberFormat") >>= key;
-      for (const css::table::CellRangeAddress& address : group->getRangeAddresses()) {
-        take(key, AreaOf(address));
-      }
-    }
-  }
-
-  std::int32_t ReadFormatKey(std::int32_t row, std::int32_t column) override {
-    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
-                                             UNO_QUERY_THROW);
-    std::int32_t key = 0;
-    cell->getPropertyValue("NumberFormat") >>= key;
-    return key;
+  void ReadFormatRuns(
+      std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+      const std::function<bool(std::int32_t, std::int32_t, std::int32_t)>& take) override {
+    if (!groups_) groups_.emplace(ReadFormatGroups());
+    groups_->Runs(
+        row, firstColumn, lastColumn,
+        [this](std::int32_t r, std::int32_t c) { return CellFormatKey(r, c); }, take);
   }
 
   void WriteContents(
@@ -145,6 +132,35 @@ class OfficeBulkCells : public spreadsheet::BulkCells {
   }
 
  private:
+  // Each group holds the cells of the whole sheet that share all their attributes, the
+  // format among them: a few calls tell the format of every cell.
+  spreadsheet::FormatRectangles ReadFormatGroups() {
+    std::vector<std::pair<CellArea, std::int32_t>> rectangles;
+    Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(sheet_, UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
+    std::int32_t groupCount = groups->getCount();
+    for (std::int32_t g = 0; g < groupCount; ++g) {
+      Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(g), UNO_QUERY_THROW);
+      std::int32_t key = 0;
+      Reference<css::beans::XPropertySet>(group, UNO_QUERY_THROW)
+          ->getPropertyValue("NumberFormat") >>= key;
+      for (const css::table::CellRangeAddress& address : group->getRangeAddresses()) {
+        rectangles.emplace_back(AreaOf(address), key);
+      }
+    }
+    return spreadsheet::FormatRectangles(std::move(rectangles));
+  }
+
+  // The format of a cell that no group holds, asked once.
+  std::int32_t CellFormatKey(std::int32_t row, std::int32_t column) {
+    auto [known, added] = cellKeys_.try_emplace({row, column}, 0);
+    if (!added) return known->second;
+    Reference<css::beans::XPropertySet> cell(sheet_->getCellByPosition(column, row),
+                                             UNO_QUERY_THROW);
+    cell->getPropertyValue("NumberFormat") >>= known->second;
+    return known->second;
+  }
+
   // Reads the cells of `content` (the office's rectangles of cells with content) a band of
   // rows at a time: one data array per band over the columns its rectangles span, so that
   // the calls are few and each carries a bounded number of cells, and rows without content
@@ -220,6 +236,8 @@ class OfficeBulkCells : public spreadsheet::BulkCells {
 
   Reference<css::sheet::XSpreadsheet> sheet_;
   Reference<css::lang::XMultiServiceFactory> document_;
+  std::optional<spreadsheet::FormatRectangles> groups_;  // read on first use
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> cellKeys_;
 };
 
 }  // namespace

@@ -10,6 +10,9 @@
 namespace tavlon::libreoffice {
 namespace {
 
+// The key of a held sheet's cells never given a format.
+constexpr std::int32_t kGeneralKey = 0;
+
 // The codes of the formats that the cells with content have, General left out, in the
 // order of their first cell, and for each key the index of its code.
 struct SheetCodes {
@@ -22,19 +25,20 @@ SheetCodes CollectCodes(spreadsheet::SheetStore& cells, const spreadsheet::CellA
   SheetCodes found;
   std::map<std::string, std::size_t> indexByCode;
   for (std::int32_t row = area.firstRow; row <= area.lastRow; ++row) {
-    for (std::int32_t column = area.firstColumn; column <= area.lastColumn; ++column) {
-      if (cells.Content(row, column).IsEmpty()) continue;
-      const std::int32_t key = cells.FormatKey(row, column);
-      if (found.indexByKey.contains(key)) continue;
-      std::string code = english(key);
-      if (code == "General") {
-        found.indexByKey.emplace(key, std::nullopt);
-        continue;
-      }
-      auto [entry, added] = indexByCode.try_emplace(code, found.codes.size());
-      if (added) found.codes.push_back(code);
-      found.indexByKey.emplace(key, entry->second);
-    }
+    spreadsheet::ForEachFilledRun(cells, row, area.firstColumn, area.lastColumn, kGeneralKey,
+                                  [&](const spreadsheet::CellRun& run) {
+                                    if (!run.hasContent || found.indexByKey.contains(run.formatKey))
+                                      return;
+                                    std::string code = english(run.formatKey);
+                                    if (code == "General") {
+                                      found.indexByKey.emplace(run.formatKey, std::nullopt);
+                                      return;
+                                    }
+                                    auto [entry, added] =
+                                        indexByCode.try_emplace(code, found.codes.size());
+                                    if (added) found.codes.push_back(code);
+                                    found.indexByKey.emplace(run.formatKey, entry->second);
+                                  });
   }
   return found;
 }
@@ -49,12 +53,13 @@ void SaveSheetAsSylk(spreadsheet::SheetStore& cells, const EnglishCodeOf& codes,
     sylk::SylkWriter sylk(sheetCodes.codes, sink);
     if (area) {
       for (std::int32_t row = area->firstRow; row <= area->lastRow; ++row) {
-        for (std::int32_t column = area->firstColumn; column <= area->lastColumn; ++column) {
-          spreadsheet::CellContent content = cells.Content(row, column);
-          if (content.IsEmpty()) continue;
-          sylk.Cell(row + 1, column + 1, content,
-                    sheetCodes.indexByKey.at(cells.FormatKey(row, column)));
-        }
+        spreadsheet::ForEachFilledRun(cells, row, area->firstColumn, area->lastColumn, kGeneralKey,
+                                      [&](const spreadsheet::CellRun& run) {
+                                        if (!run.hasContent) return;
+                                        sylk.Cell(row + 1, run.firstColumn + 1,
+                                                  cells.Content(row, run.firstColumn),
+                                                  sheetCodes.indexByKey.at(run.formatKey));
+                                      });
       }
     }
     sylk.Finish();

@@ -28,6 +28,9 @@ struct KeyFormat {
   bool logical = false;
 };
 
+// The key of a held sheet's cells never given a format.
+constexpr std::int32_t kGeneralKey = 0;
+
 // The Excel codes of the formats of a sheet's cells, General first, and each key's format.
 struct ExcelCodes {
   std::vector<std::string> codes{"General"};
@@ -39,18 +42,25 @@ std::optional<ExcelCodes> CollectCodes(spreadsheet::SheetStore& cells, const Cel
                                        spreadsheet::HeldFormatTable& formats) {
   ExcelCodes found;
   std::map<std::string, std::size_t> indexByCode{{"General", 0}};
-  for (std::int32_t row = 0; row <= area.lastRow; ++row) {
-    for (std::int32_t column = 0; column <= area.lastColumn; ++column) {
-      const std::int32_t key = cells.FormatKey(row, column);
-      if (found.byKey.contains(key)) continue;
-      std::optional<std::string> code = xls::ExcelFormatCode(formats.EnglishCode(key));
-      if (!code) return std::nullopt;
-      auto [entry, added] = indexByCode.try_emplace(*code, found.codes.size());
-      if (added) found.codes.push_back(*code);
-      const bool logical = (formats.Kind(key) & spreadsheet::formatkind::kLogical) != 0;
-      found.byKey.emplace(key, KeyFormat{entry->second, logical});
-    }
+  bool known = true;
+  for (std::int32_t row = 0; row <= area.lastRow && known; ++row) {
+    spreadsheet::ForEachFilledRun(
+        cells, row, 0, area.lastColumn, kGeneralKey, [&](const spreadsheet::CellRun& run) {
+          if (!known || found.byKey.contains(run.formatKey)) return;
+          std::optional<std::string> code =
+              xls::ExcelFormatCode(formats.EnglishCode(run.formatKey));
+          if (!code) {
+            known = false;
+            return;
+          }
+          auto [entry, added] = indexByCode.try_emplace(*code, found.codes.size());
+          if (added) found.codes.push_back(*code);
+          const bool logical =
+              (formats.Kind(run.formatKey) & spreadsheet::formatkind::kLogical) != 0;
+          found.byKey.emplace(run.formatKey, KeyFormat{entry->second, logical});
+        });
   }
+  if (!known) return std::nullopt;
   return found;
 }
 
@@ -90,17 +100,25 @@ xls::BiffStream WriteWorksheet(spreadsheet::SheetStore& cells, const std::option
   for (std::uint32_t row = 0; row < rows; ++row) {
     rowCells.clear();
     std::size_t lines = 1;
-    for (std::uint16_t column = 0; column < columns; ++column) {
-      CellContent content = cells.Content(static_cast<std::int32_t>(row), column);
-      const KeyFormat format =
-          codes.byKey.at(cells.FormatKey(static_cast<std::int32_t>(row), column));
-      if (content.IsEmpty() && format.code == 0) continue;
-      if (content.Kind() == VariantKind::String) {
-        content = CellContent(WithLineFeeds(content.String()));
-        lines = std::max(lines, LineCount(content.String()));
-      }
-      rowCells.push_back({column, format, std::move(content)});
-    }
+    const auto sheetRow = static_cast<std::int32_t>(row);
+    spreadsheet::ForEachFilledRun(
+        cells, sheetRow, 0, columns - 1, kGeneralKey, [&](const spreadsheet::CellRun& run) {
+          const KeyFormat format = codes.byKey.at(run.formatKey);
+          if (!run.hasContent) {
+            if (format.code == 0) return;
+            for (std::int32_t column = run.firstColumn; column <= run.lastColumn; ++column) {
+              rowCells.push_back({static_cast<std::uint16_t>(column), format, CellContent()});
+            }
+            return;
+          }
+          CellContent content = cells.Content(sheetRow, run.firstColumn);
+          if (content.Kind() == VariantKind::String) {
+            content = CellContent(WithLineFeeds(content.String()));
+            lines = std::max(lines, LineCount(content.String()));
+          }
+          rowCells.push_back(
+              {static_cast<std::uint16_t>(run.firstColumn), format, std::move(content)});
+        });
     sheet.Row(row, 0, static_cast<std::uint16_t>(columns - 1), xls::RowHeightForLines(lines));
     for (const RowCell& cell : rowCells) {
       const std::size_t code = cell.format.code;
@@ -141,11 +159,12 @@ xls::BiffStream WriteWorksheet(spreadsheet::SheetStore& cells, const std::option
 bool SaveSheetAsXls(spreadsheet::SheetStore& cells, spreadsheet::HeldFormatTable& formats,
                     const std::string& sheetName, const std::string& path) {
   const std::optional<CellArea> area = cells.ContentArea();
+  // An area the file cannot hold is refused before any cell is looked at.
+  if (area) CheckExcel97Area(std::filesystem::absolute(path), sheetName, *area);
   std::optional<ExcelCodes> excelCodes = area ? CollectCodes(cells, *area, formats) : ExcelCodes{};
   if (!excelCodes) return false;
   SaveFileWrittenHere(path, [&](const TextSink& sink) {
     const std::filesystem::path target = std::filesystem::absolute(path);
-    if (area) CheckExcel97Area(target, sheetName, *area);
     xls::XlsBookWriter book(excelCodes->codes);
     const xls::BiffStream worksheet = WriteWorksheet(cells, area, *excelCodes, book);
     std::string file;

@@ -1,5 +1,6 @@
 #include "spreadsheet/model/CorrectedSheet.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -40,6 +41,34 @@ class CorrectedSheet : public SheetStore {
 
   void SetFormatKey(std::int32_t row, std::int32_t column, std::int32_t key) override {
     inner_->SetFormatKey(row, column, key);
+  }
+
+  void SetFormatKeys(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+                     std::int32_t key) override {
+    inner_->SetFormatKeys(row, firstColumn, lastColumn, key);
+  }
+
+  // The inner sheet's runs, with the corrected cells put in their place.
+  std::optional<CellRun> NextFilledRun(std::int32_t row, std::int32_t column,
+                                       std::int32_t lastColumn, std::int32_t plainKey) override {
+    for (std::int32_t next = column; next <= lastColumn;) {
+      std::optional<CellRun> inner = inner_->NextFilledRun(row, next, lastColumn, plainKey);
+      auto corrected = corrected_.lower_bound({row, next});
+      if (corrected == corrected_.end() || corrected->first.first != row ||
+          corrected->first.second > lastColumn) {
+        return inner;
+      }
+      const std::int32_t at = corrected->first.second;
+      if (inner && inner->firstColumn < at) {
+        inner->lastColumn = std::min(inner->lastColumn, at - 1);
+        return inner;
+      }
+      const std::int32_t key = inner_->FormatKey(row, at);
+      if (!corrected->second.IsEmpty()) return CellRun{at, at, key, true};
+      if (key != plainKey) return CellRun{at, at, key, false};
+      next = at + 1;
+    }
+    return std::nullopt;
   }
 
   void Flush() override { inner_->Flush(); }

@@ -123,27 +123,44 @@ class RangeObject : public ServerObject {
         ExpectArguments(member, args, 0);
         return member == kRow ? box_.firstRow : box_.firstColumn;
       case kNumberFormatLocal:
+        if (kind != InvokeKind::Put && !IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, kind == InvokeKind::Put ? 1 : 0);
+        if (kind == InvokeKind::Put) {
+          WriteFormat(args[0].Value().ToText());
+          return {};
+        }
+        RequireSingleCell(member);
+        return ReadFormat();
       case kValue:
         if (kind != InvokeKind::Put && !IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, kind == InvokeKind::Put ? 1 : 0);
         RequireSingleCell(member);
         if (kind == InvokeKind::Put) {
-          if (member == kValue) {
-            WriteValue(args[0].Value());
-          } else {
-            WriteFormat(args[0].Value().ToText());
-          }
+          WriteValue(args[0].Value());
           return {};
         }
-        return member == kValue ? ReadValue() : Variant(ReadFormat());
+        return ReadValue();
+      case kResize:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 2);
+        return Resize(IntegerArgument(args[0]), IntegerArgument(args[1]));
     }
     Unsupported(member, kind);
   }
 
  private:
-  enum Member : std::size_t { kRows, kColumns, kCount, kRow, kColumn, kNumberFormatLocal, kValue };
-  static constexpr std::array<std::string_view, 7> kMembers = {
-      "Rows", "Columns", "Count", "Row", "Column", "NumberFormatLocal", "Value"};
+  enum Member : std::size_t {
+    kRows,
+    kColumns,
+    kCount,
+    kRow,
+    kColumn,
+    kNumberFormatLocal,
+    kValue,
+    kResize
+  };
+  static constexpr std::array<std::string_view, 8> kMembers = {
+      "Rows", "Columns", "Count", "Row", "Column", "NumberFormatLocal", "Value", "Resize"};
 
   Worksheet& TheSheet() { return book_->SheetAt(sheet_); }
 
@@ -166,6 +183,23 @@ class RangeObject : public ServerObject {
       part.firstColumn = part.lastColumn = static_cast<std::int32_t>(first);
     }
     return Make(part, view);
+  }
+
+  // The range of `rows` rows and `columns` columns from the range's first cell, as in Excel;
+  // it must lie inside the sheet.
+  Variant Resize(std::int32_t rows, std::int32_t columns) {
+    const std::int64_t lastRow = std::int64_t{box_.firstRow} + rows - 1;
+    const std::int64_t lastColumn = std::int64_t{box_.firstColumn} + columns - 1;
+    if (rows < 1 || columns < 1 || lastRow > TheSheet().RowLimit() ||
+        lastColumn > TheSheet().ColumnLimit()) {
+      throw EOleException(hresult::kBadIndex, std::string(kErrorSource),
+                          "the range " + BoxName(box_) + " cannot be resized to " +
+                              std::to_string(rows) + " rows and " + std::to_string(columns) +
+                              " columns inside the sheet");
+    }
+    return Make(Box{box_.firstRow, box_.firstColumn, static_cast<std::int32_t>(lastRow),
+                    static_cast<std::int32_t>(lastColumn)},
+                RangeView::Cells);
   }
 
   Variant Make(Box box, RangeView view) {
@@ -276,8 +310,17 @@ class RangeObject : public ServerObject {
     return book_->Formats().Code(TheSheet().Cells().FormatKey(Row0(), Column0()));
   }
 
+  // Every cell of the range takes the format, a row at a time.
   void WriteFormat(const std::string& code) {
-    TheSheet().Cells().SetFormatKey(Row0(), Column0(), book_->Formats().Key(code));
+    const std::int32_t key = book_->Formats().Key(code);
+    SheetStore& cells = TheSheet().Cells();
+    if (box_.firstRow == box_.lastRow && box_.firstColumn == box_.lastColumn) {
+      cells.SetFormatKey(Row0(), Column0(), key);
+      return;
+    }
+    for (std::int32_t row = box_.firstRow; row <= box_.lastRow; ++row) {
+      cells.SetFormatKeys(row - 1, box_.firstColumn - 1, box_.lastColumn - 1, key);
+    }
   }
 
   std::shared_ptr<Workbook> book_;
@@ -313,13 +356,31 @@ class WorksheetObject : public ServerObject {
         if (!IsRead(kind)) Unsupported(member, kind);
         ExpectArguments(member, args, 2);
         return Cell(sheet, IntegerArgument(args[0]), IntegerArgument(args[1]));
+      case kNextFilledCells:
+        if (!IsRead(kind)) Unsupported(member, kind);
+        ExpectArguments(member, args, 2);
+        return NextFilledCells(sheet, IntegerArgument(args[0]), IntegerArgument(args[1]));
     }
     Unsupported(member, kind);
   }
 
  private:
-  enum Member : std::size_t { kName, kUsedRange, kCells };
-  static constexpr std::array<std::string_view, 3> kMembers = {"Name", "UsedRange", "Cells"};
+  enum Member : std::size_t { kName, kUsedRange, kCells, kNextFilledCells };
+  static constexpr std::array<std::string_view, 4> kMembers = {"Name", "UsedRange", "Cells",
+                                                               "NextFilledCells"};
+
+  // The first cell of row `row`, from column `column` on, that holds a value or a format other
+  // than the general one, as a range: the cell alone when it holds a value, else it and the
+  // empty cells of its format right of it. Empty when there is none. A copy that walks a row
+  // from one such range to the next costs nothing for the empty cells of the general format.
+  Variant NextFilledCells(Worksheet& sheet, std::int32_t row, std::int32_t column) {
+    RequireInside(sheet, row, column);
+    std::optional<CellRun> run =
+        sheet.Cells().NextFilledRun(row - 1, column - 1, sheet.ColumnLimit() - 1,
+                                    book_->Formats().StandardKey(formatkind::kNumber));
+    if (!run) return {};
+    return Range(Box{row, run->firstColumn + 1, row, run->lastColumn + 1});
+  }
 
   // From the first to the last cell with content; A1 alone for an empty sheet.
   static Box UsedBox(Worksheet& sheet) {
@@ -329,13 +390,17 @@ class WorksheetObject : public ServerObject {
   }
 
   Variant Cell(Worksheet& sheet, std::int32_t row, std::int32_t column) {
+    RequireInside(sheet, row, column);
+    return Range(Box{row, column, row, column});
+  }
+
+  void RequireInside(Worksheet& sheet, std::int32_t row, std::int32_t column) {
     if (row < 1 || row > sheet.RowLimit() || column < 1 || column > sheet.ColumnLimit()) {
       Fail("Cells(" + std::to_string(row) + ", " + std::to_string(column) +
            ") lies outside the sheet " + Quoted(sheet.Name()) + ", which has rows 1 to " +
            WithThousands(sheet.RowLimit()) + " and columns 1 to " +
            WithThousands(sheet.ColumnLimit()));
     }
-    return Range(Box{row, column, row, column});
   }
 
   Variant Range(Box box) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "spreadsheet/cache/CachedSheet.h"
+#include "spreadsheet/xlsx/SheetFormatRuns.h"
 
 namespace tavlon::xlsx {
 namespace {
@@ -16,25 +17,10 @@ using spreadsheet::CellContent;
 constexpr double kDays1904 = 1462;
 
 // A sheet's cells with their styles resolved into format keys: every listed cell's `style`
-// is its format key from then on, and so is that of a row's style.
+// is its format key from then on, and so are those of the rows, blocks and columns.
 struct KeyedCells {
   SheetCells cells;
   std::int32_t defaultKey = 0;  // of the cells no row or column style reaches
-
-  // The key of a cell that names no style: its block's, else its row's, else its column's,
-  // else the default.
-  std::int32_t InheritedKey(const SheetRow* row, std::int32_t rowIndex, std::int32_t column) const {
-    if (const StyleBlock* block = FindStyleBlock(cells.styleBlocks, rowIndex, column)) {
-      return block->style;
-    }
-    if (row && row->style) return *row->style;
-    // A later column element overrides an earlier one for the columns they share.
-    for (auto columns = cells.columnStyles.rbegin(); columns != cells.columnStyles.rend();
-         ++columns) {
-      if (column >= columns->firstColumn && column <= columns->lastColumn) return columns->style;
-    }
-    return defaultKey;
-  }
 };
 
 // Resolves every style into a format key, and moves a 1904 workbook's dates and times into
@@ -45,6 +31,7 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
     columns.style = formats.KeyOfStyle(columns.style);
   }
   for (StyleBlock& block : keyed.cells.styleBlocks) block.style = formats.KeyOfStyle(block.style);
+  const SheetFormatRuns inherited(keyed.cells, keyed.defaultKey);
   for (SheetRow& row : keyed.cells.rows) {
     if (row.style) row.style = formats.KeyOfStyle(*row.style);
     for (SheetCell& cell : row.cells) {
@@ -54,7 +41,7 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
       } else if (cell.style != kNoStyle) {
         cell.style = formats.KeyOfStyle(cell.style);
       } else {
-        cell.style = keyed.InheritedKey(&row, row.row, cell.column);
+        cell.style = inherited.InheritedKey(&row, row.row, cell.column);
       }
       constexpr std::int16_t kDateOrTime =
           spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
@@ -92,21 +79,15 @@ class CellsSource : public spreadsheet::ReadOnlyCells {
     cells_.cells.sharedStrings.reset();
   }
 
-  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
-
-  std::int32_t ReadFormatKey(std::int32_t row, std::int32_t column) override {
-    const std::vector<SheetRow>& rows = cells_.cells.rows;
-    auto listed = std::ranges::lower_bound(rows, row, {}, &SheetRow::row);
-    if (listed != rows.end() && listed->row == row) {
-      auto cell = std::ranges::lower_bound(listed->cells, column, {}, &SheetCell::column);
-      if (cell != listed->cells.end() && cell->column == column) return cell->style;
-      return cells_.InheritedKey(&*listed, row, column);
-    }
-    return cells_.InheritedKey(nullptr, row, column);
+  void ReadFormatRuns(
+      std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+      const std::function<bool(std::int32_t, std::int32_t, std::int32_t)>& take) override {
+    runs_.Runs(row, firstColumn, lastColumn, take);
   }
 
  private:
   KeyedCells cells_;
+  SheetFormatRuns runs_{cells_.cells, cells_.defaultKey};
 };
 
 }  // namespace

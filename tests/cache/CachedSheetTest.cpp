@@ -114,8 +114,11 @@ class RecordingCells : public BulkCells {
 
   void ReadContents(const CellArea&,
                     const std::function<void(std::int32_t, std::int32_t, CellContent)>&) override {}
-  void ReadFormats(const std::function<void(std::int32_t, const CellArea&)>&) override {}
-  std::int32_t ReadFormatKey(std::int32_t, std::int32_t) override { return 0; }
+  void ReadFormatRuns(
+      std::int32_t, std::int32_t firstColumn, std::int32_t lastColumn,
+      const std::function<bool(std::int32_t, std::int32_t, std::int32_t)>& take) override {
+    take(0, firstColumn, lastColumn);
+  }
   void WriteContents(
       const CellArea& area,
       const std::function<const CellContent&(std::int32_t, std::int32_t)>& content) override {

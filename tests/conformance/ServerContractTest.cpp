@@ -5,6 +5,7 @@
 // office documents (its direct mode). A difference fails here, not in a user's merge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -313,6 +314,56 @@ TEST_P(Contract, EachMemberTakesItsKindsOfCall) {
   Discard(book);
 }
 
+// The runs NextFilledCells gives along row `row` of `sheet`, from column 1 to `lastColumn`,
+// as "first+count" each.
+std::vector<std::string> FilledRuns(const Variant& sheet, std::int32_t row,
+                                    std::int32_t lastColumn) {
+  std::vector<std::string> runs;
+  for (std::int32_t column = 1; column <= lastColumn;) {
+    const Variant cells = sheet.Get("NextFilledCells", {row, column});
+    if (cells.IsEmpty()) break;
+    const std::int32_t first = cells.Get("Column").ToInteger();
+    if (first > lastColumn) break;
+    const std::int32_t count = std::min(cells.Get("Count").ToInteger(), lastColumn - first + 1);
+    runs.push_back(std::to_string(first) + "+" + std::to_string(count));
+    column = first + count;
+  }
+  return runs;
+}
+
+// NextFilledCells tells, along a row, each cell that holds a value, alone, and each stretch
+// of empty cells of one format other than the general one; Resize makes the range a copy
+// gives such a stretch's format at once.
+TEST_P(Contract, NextFilledCellsTellsTheCellsACopyMustTake) {
+  Variant book = NewBook();
+  const Variant sheet = book.Get("Worksheets", {1});
+  const Variant general = sheet.Get("Cells", {9, 9}).Get("NumberFormatLocal");
+  sheet.Get("Cells", {1, 2}).Put("Value", 1.0);
+  sheet.Get("Cells", {1, 3}).Put("Value", "x");
+  sheet.Get("Cells", {1, 5}).Get("Resize", {1, 4}).Put("NumberFormatLocal", "0.00");
+  sheet.Get("Cells", {1, 7}).Put("Value", 2.5);
+  sheet.Get("Cells", {1, 10}).Put("NumberFormatLocal", "@");
+  sheet.Get("Cells", {1, 11}).Put("NumberFormatLocal", general);
+  sheet.Get("Cells", {1, 16384}).Put("Value", true);
+  sheet.Get("Cells", {3, 1}).Put("Value", 7.0);
+  sheet.Get("Cells", {3, 1}).Put("Value", Variant());
+  EXPECT_EQ(FilledRuns(sheet, 1, 16384),
+            (std::vector<std::string>{"2+1", "3+1", "5+2", "7+1", "8+1", "10+1", "16384+1"}));
+  EXPECT_EQ(FilledRuns(sheet, 2, 16384), std::vector<std::string>{});
+  EXPECT_EQ(FilledRuns(sheet, 3, 16384), std::vector<std::string>{}) << "an emptied cell";
+  EXPECT_TRUE(sheet.Get("NextFilledCells", {1, 16384}).IsObject());
+  EXPECT_EQ(sheet.Get("Cells", {1, 6}).Get("NumberFormatLocal"), Variant("0.00"));
+  EXPECT_EQ(sheet.Get("Cells", {1, 8}).Get("NumberFormatLocal"), Variant("0.00"));
+  EXPECT_EQ(sheet.Get("Cells", {1, 9}).Get("NumberFormatLocal"), general);
+  EXPECT_EQ(CodeOf([&] { sheet.Get("NextFilledCells", {0, 1}); }), hresult::kException);
+  EXPECT_EQ(CodeOf([&] {
+              sheet.Get("Cells", {1, 16384}).Get("Resize", {1, 2});
+            }),
+            hresult::kBadIndex);
+  EXPECT_EQ(CodeOf([&] { sheet.Get("Cells", {1, 1}).Get("Resize", {0, 2}); }), hresult::kBadIndex);
+  Discard(book);
+}
+
 // A new workbook: "Book<n>", one sheet named Sheet1, nothing to save.
 TEST_P(Contract, ANewWorkbookHasOneSheetAndCountsAsSaved) {
   Variant book = NewBook();
@@ -471,6 +522,47 @@ TEST_P(Reading, SheetsAndUsedRangesAreThoseOfTheContent) {
       const Variant sheet = book.Get("Worksheets", {static_cast<std::int32_t>(s + 1)});
       EXPECT_EQ(sheet.Get("Name"), Variant(c.sheets[s].first));
       EXPECT_EQ(UsedBox(sheet), c.sheets[s].second) << c.sheets[s].first;
+    }
+    book.Call("Close");
+  }
+}
+
+// NextFilledCells of a workbook read from a file tells exactly the cells that a walk of every
+// cell finds holding a value or a format other than the general one, whoever reads it.
+TEST_P(Reading, NextFilledCellsTellsWhatAWalkOfEveryCellFinds) {
+  for (const char* fixture :
+       {"values.xlsx", "cells.xlsx", "formats-served.xlsx", "dimension.xlsx"}) {
+    SCOPED_TRACE(fixture);
+    std::string path = std::string(TAVLON_XLSX_FIXTURES_DIR) + "/" + fixture;
+    Variant book = App().Get("WorkBooks").Call("Open", {ByRef(path)});
+    const std::int32_t sheets = book.Get("Worksheets").Get("Count").ToInteger();
+    for (std::int32_t s = 1; s <= sheets; ++s) {
+      const Variant sheet = book.Get("Worksheets", {s});
+      const Box used = UsedBox(sheet);
+      const std::int32_t lastColumn = used.column + used.columns + 2;
+      for (std::int32_t row = 1; row <= used.row + used.rows + 1; ++row) {
+        std::vector<std::string> walked;
+        std::string runFormat;
+        for (std::int32_t column = 1; column <= lastColumn; ++column) {
+          const Variant cell = sheet.Get("Cells", {row, column});
+          const std::string format = cell.Get("NumberFormatLocal").ToText();
+          if (!cell.Get("Value").IsEmpty()) {
+            walked.push_back(std::to_string(column) + "+1");
+            runFormat.clear();
+          } else if (format != "General" && format == runFormat) {
+            std::string& last = walked.back();
+            const std::size_t plus = last.find('+');
+            last = last.substr(0, plus + 1) + std::to_string(std::stoi(last.substr(plus + 1)) + 1);
+          } else if (format != "General") {
+            walked.push_back(std::to_string(column) + "+1");
+            runFormat = format;
+          } else {
+            runFormat.clear();
+          }
+        }
+        EXPECT_EQ(FilledRuns(sheet, row, lastColumn), walked)
+            << sheet.Get("Name").ToText() << " row " << row;
+      }
     }
     book.Call("Close");
   }

@@ -2,7 +2,10 @@
 // where, the bars and the stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <memory>
 
 #include "tests/merge/MergeHarness.h"
 
@@ -25,8 +28,26 @@ void AddOutputWrite(std::vector<std::string>& calls, int row, int column, const 
   calls.push_back("Range([Book1]Sheet1!" + A1(row, column) + ")." + member + " set(" + value + ")");
 }
 
+// With NextFilledCells the copy asks where each cell to copy is; an application without it
+// (as Excel is) has every cell walked, with the calls of the plain copy alone.
+struct CopyMode {
+  const char* name;
+  bool filledCellsServed;
+};
+const CopyMode kCopyModes[] = {{"cells found", true}, {"cells walked", false}};
+
+void ExpectTheCallsOfTheCopy(bool filledCellsServed);
+
 TEST(Xls2Xls, MakesExactlyTheCallsOfTheCopyInTheirOrder) {
+  for (const CopyMode& mode : kCopyModes) {
+    SCOPED_TRACE(mode.name);
+    ExpectTheCallsOfTheCopy(mode.filledCellsServed);
+  }
+}
+
+void ExpectTheCallsOfTheCopy(bool filledCellsServed) {
   MergeHarness h;
+  if (!filledCellsServed) h.excel.WithoutFilledCells();
   FillSheet(h.AddListedBook("a.xls").AddSheet("S"), 4, 2);
   h.state.SkipFirst = 1;
   h.state.SkipLast = 1;
@@ -63,6 +84,12 @@ TEST(Xls2Xls, MakesExactlyTheCallsOfTheCopyInTheirOrder) {
       const std::string cell = "Worksheet([a.xls]S).Cells prop(Integer(" + std::to_string(r) +
                                "), Integer(" + std::to_string(k) + "))";
       const std::string source = "Range([a.xls]S!" + A1(r, k) + ")";
+      if (filledCellsServed) {
+        expected.push_back("Worksheet([a.xls]S).NextFilledCells prop(Integer(" + std::to_string(r) +
+                           "), Integer(" + std::to_string(k) + "))");
+        expected.push_back(source + ".Column get()");
+        expected.push_back(source + ".Count get()");
+      }
       expected.push_back(cell);
       expected.push_back(source + ".NumberFormatLocal get()");
       AddOutputWrite(expected, out, k + 2, "NumberFormatLocal", "String(\"0.0\")");
@@ -72,7 +99,8 @@ TEST(Xls2Xls, MakesExactlyTheCallsOfTheCopyInTheirOrder) {
     }
   }
   EXPECT_EQ(h.excel.CallTexts(), expected);
-  EXPECT_EQ(h.excel.ResolveCount(), h.excel.Calls().size()) << "one resolve per invoke";
+  // One resolve per invoke, and the one that found no NextFilledCells.
+  EXPECT_EQ(h.excel.ResolveCount(), h.excel.Calls().size() + (filledCellsServed ? 0 : 1));
   EXPECT_EQ(OutRow, 3);
 
   const std::vector<std::string> events = {"Bar2=0",          "Label1=S", "Bar2=100",
@@ -81,35 +109,45 @@ TEST(Xls2Xls, MakesExactlyTheCallsOfTheCopyInTheirOrder) {
                                            "ProcessMessages", "Bar1=100"};
   EXPECT_EQ(h.view.EventTexts(), events);
   // Window events run just before each cell's first call, and nowhere else.
+  const std::string firstCall = filledCellsServed ? "Worksheet([a.xls]S).NextFilledCells prop"
+                                                  : "Worksheet([a.xls]S).Cells prop";
   for (const testsupport::ViewEvent& event : h.view.Events()) {
     if (event.text != "ProcessMessages") continue;
     ASSERT_LT(event.callsBefore, expected.size());
-    EXPECT_TRUE(expected[event.callsBefore].starts_with("Worksheet([a.xls]S).Cells prop"))
+    EXPECT_TRUE(expected[event.callsBefore].starts_with(firstCall))
         << "before call " << event.callsBefore << ": " << expected[event.callsBefore];
   }
 }
 
-TEST(Xls2Xls, CostsSixteenCallsASheetEightARowAndTenACell) {
+TEST(Xls2Xls, CostsSixteenCallsASheetEightARowAndTenACellWithThreeToFindIt) {
   struct Case {
     int rows, columns, skipFirst, skipLast;
     int copiedRows;
+    int rowsPastTheUsedRange;  // copied, and asked once for a cell
   };
-  const Case cases[] = {{1, 1, 0, 0, 1}, {3, 2, 0, 0, 3}, {4, 5, 1, 1, 2},
-                        {7, 3, 2, 0, 5}, {3, 4, 2, 2, 0}, {2, 2, 0, -1, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.rows << "x" << c.columns << " skips " << c.skipFirst << "/" << c.skipLast);
-    MergeHarness h;
-    FillSheet(h.AddListedBook("a.xls").AddSheet("S"), c.rows, c.columns);
-    h.state.SkipFirst = c.skipFirst;
-    h.state.SkipLast = c.skipLast;
-    h.OpenForCopy("a.xls");
-    std::int32_t OutRow = 1;
-    h.Engine().Xls2Xls(OutRow);
-    const int R = c.copiedRows;
-    const int C = c.columns;
-    EXPECT_EQ(h.excel.Calls().size(), 2u + 16u + 8u * R + 10u * R * C);
-    EXPECT_EQ(OutRow, 1 + R);
+  const Case cases[] = {{1, 1, 0, 0, 1, 0}, {3, 2, 0, 0, 3, 0}, {4, 5, 1, 1, 2, 0},
+                        {7, 3, 2, 0, 5, 0}, {3, 4, 2, 2, 0, 0}, {2, 2, 0, -1, 3, 1}};
+  for (const CopyMode& mode : kCopyModes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << mode.name << ", " << c.rows << "x" << c.columns
+                                        << " skips " << c.skipFirst << "/" << c.skipLast);
+      MergeHarness h;
+      if (!mode.filledCellsServed) h.excel.WithoutFilledCells();
+      FillSheet(h.AddListedBook("a.xls").AddSheet("S"), c.rows, c.columns);
+      h.state.SkipFirst = c.skipFirst;
+      h.state.SkipLast = c.skipLast;
+      h.OpenForCopy("a.xls");
+      std::int32_t OutRow = 1;
+      h.Engine().Xls2Xls(OutRow);
+      const int R = c.copiedRows;
+      const int C = c.columns;
+      const std::size_t calls =
+          mode.filledCellsServed
+              ? 2u + 16u + 8u * R + 13u * (R - c.rowsPastTheUsedRange) * C + c.rowsPastTheUsedRange
+              : 2u + 16u + 8u * R + 10u * R * C;
+      EXPECT_EQ(h.excel.Calls().size(), calls);
+      EXPECT_EQ(OutRow, 1 + R);
+    }
   }
 }
 
@@ -245,6 +283,79 @@ TEST(Xls2Xls, ASecondCallGoesOnFromTheRowAfterTheFirst) {
   EXPECT_EQ(OutRow, 5);
   const std::vector<std::string> rows = {"a.xls|S|11", "a.xls|S|21", "a.xls|S|11", "a.xls|S|21"};
   EXPECT_EQ(h.Output().RowTexts(), rows);
+}
+
+// Sheets whose empty cells of the general format the copy passes over where the application
+// tells where the other cells are: the output is the same either way, and the cells asked
+// for are only those that hold a value or a format of their own.
+struct SparseCase {
+  const char* name;
+  std::function<void(FakeSheet&)> build;
+  int cellsAskedWhenFound;  // Cells(r, k) calls of the source with NextFilledCells
+};
+
+const SparseCase kSparseCases[] = {
+    {"a stray cell far right and far down",
+     [](FakeSheet& sheet) { sheet.Set(1, 1, "a").Set(3, 5'000, 7.0); }, 2 * 2},
+    {"empty cells of a format of their own between values",
+     [](FakeSheet& sheet) {
+       sheet.Set(1, 1, 1.0).Set(1, 6, 2.0, "0.0");
+       for (int k = 2; k <= 5; ++k) sheet.Set(1, k, Variant(), "0.00");
+     },
+     2 * 2 + 1},
+    {"a lone empty cell of a format of its own",
+     [](FakeSheet& sheet) { sheet.Set(2, 2, Variant(), "@").Set(2, 4, "x"); }, 2 * 2},
+};
+
+TEST(Xls2Xls, PassesOverEmptyCellsOfTheGeneralFormatWhereItIsToldWhereTheOthersAre) {
+  for (const SparseCase& c : kSparseCases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, const FakeSheet*> outputs;
+    std::vector<std::unique_ptr<MergeHarness>> harnesses;
+    for (const CopyMode& mode : kCopyModes) {
+      MergeHarness& h = *harnesses.emplace_back(std::make_unique<MergeHarness>());
+      if (!mode.filledCellsServed) h.excel.WithoutFilledCells();
+      c.build(h.AddListedBook("a.xls").AddSheet("S"));
+      h.OpenForCopy("a.xls");
+      std::int32_t OutRow = 1;
+      h.Engine().Xls2Xls(OutRow);
+      outputs[mode.name] = &h.Output();
+      if (!mode.filledCellsServed) continue;
+      int cellsAsked = 0;
+      for (const std::string& call : h.excel.CallTexts()) {
+        if (call.starts_with("Worksheet([a.xls]S).Cells prop")) ++cellsAsked;
+      }
+      EXPECT_EQ(cellsAsked, c.cellsAskedWhenFound);
+    }
+    const FakeSheet& found = *outputs["cells found"];
+    const FakeSheet& walked = *outputs["cells walked"];
+    EXPECT_EQ(found.RowTexts(), walked.RowTexts());
+    // The same formats, wherever either gave one other than the general format.
+    for (const FakeSheet* output : {&found, &walked}) {
+      for (const auto& [cell, content] : output->cells) {
+        EXPECT_EQ(found.Format(cell.first, cell.second), walked.Format(cell.first, cell.second))
+            << testsupport::BoxText({cell.first, cell.second, cell.first, cell.second});
+      }
+    }
+  }
+}
+
+TEST(Xls2Xls, GivesEmptyCellsOfOneFormatTheirFormatInOneCall) {
+  MergeHarness h;
+  FakeSheet& sheet = h.AddListedBook("a.xls").AddSheet("S");
+  sheet.Set(1, 1, 1.0).Set(1, 6, 2.0);
+  for (int k = 2; k <= 5; ++k) sheet.Set(1, k, Variant(), "0.00");
+  h.OpenForCopy("a.xls");
+  std::int32_t OutRow = 1;
+  h.Engine().Xls2Xls(OutRow);
+  const std::vector<std::string> calls = h.excel.CallTexts();
+  EXPECT_NE(std::ranges::find(calls, "Range([Book1]Sheet1!D1).Resize prop(Integer(1), Integer(4))"),
+            calls.end());
+  EXPECT_NE(std::ranges::find(calls,
+                              "Range([Book1]Sheet1!D1:G1).NumberFormatLocal set(String(\"0.00\"))"),
+            calls.end());
+  for (int column = 4; column <= 7; ++column) EXPECT_EQ(h.Output().Format(1, column), "0.00");
+  EXPECT_EQ(h.Output().Value(1, 8), Variant(2.0));
 }
 
 struct StopCase {

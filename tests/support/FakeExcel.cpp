@@ -16,6 +16,8 @@ FakeWorkbook& FakeExcel::AddFile(const std::string& path, std::string bookName) 
   return *book;
 }
 
+void FakeExcel::WithoutFilledCells() { core_->servesFilledCells = false; }
+
 automation::ServerFactory FakeExcel::Factory() {
   std::shared_ptr<detail::ServerCore> core = core_;
   // The log sees a call before a failure is injected into it, so failed calls are logged.

@@ -43,10 +43,13 @@ struct ServerCore;
 //                methods Close, SaveAs(path, format)
 //   Worksheets   property Count
 //   Worksheet    properties Name; UsedRange (the cells with a value; A1 on an empty
-//                sheet); Cells(row, column)
+//                sheet); Cells(row, column); NextFilledCells(row, column) (the first cell
+//                from there on in the row with a value or a format other than the general
+//                one, alone, or with the empty cells of its format right of it; Empty when
+//                none), unless WithoutFilledCells()
 //   Range        properties Rows, Columns, Rows(n), Columns(n); Count; Row, Column;
-//                writable NumberFormatLocal, Value (single cells only; an empty text makes
-//                an empty cell)
+//                Resize(rows, columns); writable NumberFormatLocal (every cell of the
+//                range), Value (single cells only; an empty text makes an empty cell)
 // A member invoked as another kind fails with kMemberNotFound, a wrong number of arguments
 // with kBadParamCount, an unknown member's resolve with kUnknownName, a bad index with
 // kBadIndex, a cell outside the sheet with kException. Every call on a workbook that was
@@ -71,6 +74,9 @@ class FakeExcel {
   // Registers a workbook that Workbooks.Open(path) opens; an unregistered path fails like a
   // missing file. The reference stays valid for the server's lifetime.
   FakeWorkbook& AddFile(const std::string& path, std::string bookName);
+
+  // Serves no Worksheet.NextFilledCells from now on, as Excel does not.
+  void WithoutFilledCells();
 
   // Each call of the factory starts a new application object over the same data.
   automation::ServerFactory Factory();

@@ -167,9 +167,10 @@ class RangeObject : public BookPart {
 
   std::span<const MemberSpec> Members() const override {
     static constexpr MemberSpec kMembers[] = {
-        {"Rows", kRead, 0, 1},    {"Columns", kRead, 0, 1}, {"Count", kRead},
-        {"Row", kRead},           {"Column", kRead},        {"NumberFormatLocal", kRead | kWrite},
-        {"Value", kRead | kWrite}};
+        {"Rows", kRead, 0, 1},     {"Columns", kRead, 0, 1},
+        {"Count", kRead},          {"Row", kRead},
+        {"Column", kRead},         {"NumberFormatLocal", kRead | kWrite},
+        {"Value", kRead | kWrite}, {"Resize", kRead, 2, 2}};
     return kMembers;
   }
 
@@ -204,6 +205,28 @@ class RangeObject : public BookPart {
     }
     if (member == "Row") return box_.firstRow;
     if (member == "Column") return box_.firstColumn;
+    if (member == "Resize") {
+      const std::int64_t lastRow = std::int64_t{box_.firstRow} + IntegerArg(args, 0) - 1;
+      const std::int64_t lastColumn = std::int64_t{box_.firstColumn} + IntegerArg(args, 1) - 1;
+      if (lastRow < box_.firstRow || lastColumn < box_.firstColumn || lastRow > kSheetRows ||
+          lastColumn > kSheetColumns) {
+        Fail(hresult::kBadIndex, "Resize of " + BoxText(box_) + " is outside the sheet");
+      }
+      return Make(CellBox{box_.firstRow, box_.firstColumn, static_cast<std::int32_t>(lastRow),
+                          static_cast<std::int32_t>(lastColumn)},
+                  RangeView::Cells);
+    }
+    if (member == "NumberFormatLocal" && kind == InvokeKind::Put) {
+      // Every cell of the range takes the format.
+      const std::string format = args[0].Value().ToText();
+      for (std::int32_t row = box_.firstRow; row <= box_.lastRow; ++row) {
+        for (std::int32_t column = box_.firstColumn; column <= box_.lastColumn; ++column) {
+          sheet_->cells[{row, column}].format = format;
+        }
+      }
+      Book()->saved = false;
+      return {};
+    }
 
     if (rows != 1 || columns != 1) {
       Fail(hresult::kException, std::string(member) + " of the range " + BoxText(box_) +
@@ -215,16 +238,11 @@ class RangeObject : public BookPart {
       return member == "Value" ? sheet_->Value(row, column) : Variant(sheet_->Format(row, column));
     }
     Variant value = args[0].Value();
-    FakeCell& cell = sheet_->cells[{row, column}];
-    if (member == "Value") {
-      if (value.Kind() == automation::VariantKind::Object) Fail(hresult::kTypeMismatch, {});
-      // An empty text makes an empty cell.
-      const bool emptyText =
-          value.Kind() == automation::VariantKind::String && value.String().empty();
-      cell.value = emptyText ? Variant() : std::move(value);
-    } else {
-      cell.format = value.ToText();
-    }
+    if (value.Kind() == automation::VariantKind::Object) Fail(hresult::kTypeMismatch, {});
+    // An empty text makes an empty cell.
+    const bool emptyText =
+        value.Kind() == automation::VariantKind::String && value.String().empty();
+    sheet_->cells[{row, column}].value = emptyText ? Variant() : std::move(value);
     Book()->saved = false;
     return {};
   }
@@ -246,9 +264,12 @@ class WorksheetObject : public BookPart {
 
  private:
   std::span<const MemberSpec> Members() const override {
-    static constexpr MemberSpec kMembers[] = {
-        {"Name", kRead}, {"UsedRange", kRead}, {"Cells", kRead, 2, 2}};
-    return kMembers;
+    static constexpr MemberSpec kMembers[] = {{"Name", kRead},
+                                              {"UsedRange", kRead},
+                                              {"Cells", kRead, 2, 2},
+                                              {"NextFilledCells", kRead, 2, 2}};
+    // Without NextFilledCells, as Excel is.
+    return std::span(kMembers).first(Core()->servesFilledCells ? 4 : 3);
   }
 
   Variant Serve(std::string_view member, InvokeKind, std::span<const Argument> args) override {
@@ -257,8 +278,13 @@ class WorksheetObject : public BookPart {
     const std::int32_t row = IntegerArg(args, 0);
     const std::int32_t column = IntegerArg(args, 1);
     if (row < 1 || row > kSheetRows || column < 1 || column > kSheetColumns) {
-      Fail(hresult::kException, "Cells(" + std::to_string(row) + ", " + std::to_string(column) +
-                                    ") is outside the sheet " + sheet_->name);
+      Fail(hresult::kException, std::string(member) + "(" + std::to_string(row) + ", " +
+                                    std::to_string(column) + ") is outside the sheet " +
+                                    sheet_->name);
+    }
+    if (member == "NextFilledCells") {
+      std::optional<CellBox> filled = sheet_->NextFilled(row, column);
+      return filled ? Range(*filled) : Variant();
     }
     return Range(CellBox{row, column, row, column});
   }

@@ -1,6 +1,8 @@
 #include "tests/support/FakeWorkbook.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace tavlon::testsupport {
@@ -56,6 +58,27 @@ automation::Variant FakeSheet::Value(std::int32_t row, std::int32_t column) cons
 std::string FakeSheet::Format(std::int32_t row, std::int32_t column) const {
   auto found = cells.find({row, column});
   return found == cells.end() ? std::string(kGeneralFormat) : found->second.format;
+}
+
+std::optional<CellBox> FakeSheet::NextFilled(std::int32_t row, std::int32_t column) const {
+  const auto filled = [](const FakeCell& cell) {
+    return !cell.value.IsEmpty() || cell.format != kGeneralFormat;
+  };
+  auto at = cells.lower_bound({row, column});
+  while (at != cells.end() && at->first.first == row && !filled(at->second)) ++at;
+  if (at == cells.end() || at->first.first != row) return std::nullopt;
+  const std::int32_t first = at->first.second;
+  std::int32_t last = first;
+  if (at->second.value.IsEmpty()) {
+    const std::string& format = at->second.format;
+    for (auto next = std::next(at);
+         next != cells.end() && next->first.first == row && next->first.second == last + 1 &&
+         next->second.value.IsEmpty() && next->second.format == format;
+         ++next) {
+      ++last;
+    }
+  }
+  return CellBox{row, first, row, last};
 }
 
 CellBox FakeSheet::UsedRange() const {

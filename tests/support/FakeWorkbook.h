@@ -47,6 +47,11 @@ struct FakeSheet {
   automation::Variant Value(std::int32_t row, std::int32_t column) const;
   std::string Format(std::int32_t row, std::int32_t column) const;
 
+  // The first cell of `row` from `column` on that holds a value or a format other than
+  // kGeneralFormat, alone, or with the empty cells of its format right of it; nullopt when
+  // there is none.
+  std::optional<CellBox> NextFilled(std::int32_t row, std::int32_t column) const;
+
   // The smallest box holding every cell with a value (a format alone never counts); A1 for
   // a sheet without any. A box set by FixUsedRange wins.
   CellBox UsedRange() const;

@@ -19,6 +19,7 @@ struct ServerCore {
   std::vector<SaveRecord> saves;
 
   bool eventsEnabled = true;
+  bool servesFilledCells = true;  // Worksheet.NextFilledCells
   bool quit = false;
   int liveObjects = 0;
 };
