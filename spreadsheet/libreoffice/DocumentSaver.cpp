@@ -36,6 +36,7 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 using spreadsheet::Fail;
 using spreadsheet::Quoted;
+using spreadsheet::WithThousands;
 namespace fs = std::filesystem;
 
 constexpr long kLockFileBytes = 8;  // ".~lock." and "#" around the name
@@ -59,17 +60,6 @@ constexpr std::array kOfficeWriters = {
 };
 constexpr std::int32_t kExcel97Rows = 65'536;
 constexpr std::int32_t kExcel97Columns = 256;
-
-std::string WithThousands(std::int64_t number) {
-  // Built digit by digit: an insert into the string trips GCC 12's -Wrestrict here.
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
 
 void CheckTarget(const fs::path& path, OutputWriter writer) {
   std::error_code error;

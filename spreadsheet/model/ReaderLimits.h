@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // How much of a workbook the readers of this process take in, whatever the file says. Every
 // reader applies the same table, so that a few bytes of a hostile or damaged file can cost
@@ -34,7 +36,16 @@ inline constexpr std::int64_t kTextBytes = std::int64_t{256} << 20;
 inline constexpr std::int64_t kPartBytes = std::int64_t{1} << 30;
 inline constexpr std::int64_t kInflationRatio = 250;
 
-// A record stream (an .xls workbook stream, a CSV file) read whole into memory.
+// A record stream (an .xls workbook stream, a CSV file) or a zip package read whole into
+// memory.
 inline constexpr std::int64_t kStreamBytes = std::int64_t{1} << 30;
+
+// How deep the elements of an XML part may nest: libxml2's default, far deeper than any
+// workbook's parts nest (an .ods cell's text about 10 levels, an .xlsx sheet 5).
+inline constexpr std::int32_t kXmlDepth = 256;
+
+// The end of a refusal that names the limit passed: MoreThanLimit(kCells, "cells") is "more
+// than the 16,777,216 cells this reader takes in".
+std::string MoreThanLimit(std::int64_t limit, std::string_view what);
 
 }  // namespace tavlon::spreadsheet::limits

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,8 @@ inline constexpr std::string_view kErrorSource = "LibreOffice Calc";
 
 // A path or name quoted for a message.
 std::string Quoted(std::string_view text);
+
+// A count for a message, its digits grouped by commas ("16,777,216").
+std::string WithThousands(std::int64_t number);
 
 }  // namespace tavlon::spreadsheet

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "spreadsheet/model/CellErrors.h"
+#include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/ods/OdsNamespaces.h"
 #include "spreadsheet/ods/OdsValues.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/ReadBudget.h"
 #include "spreadsheet/xlsx/VolatileFunctions.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
@@ -27,11 +29,7 @@ using xlsx::CellName;
 using xlsx::kSheetColumns;
 using xlsx::kSheetRows;
 
-// The most cells with values, and the most bytes of text, that one document may fill here:
-// repeat counts and spaces given as counts let a few bytes of XML stand for gigabytes, which
-// are left to the office to refuse or hold.
-constexpr std::int64_t kMostCells = 16'777'216;
-constexpr std::int64_t kMostTextBytes = std::int64_t{512} << 20;
+namespace limits = spreadsheet::limits;
 
 // The elements that group rows or columns, whose rows and columns are the table's own.
 constexpr std::string_view kGroups[] = {"table-row-group",      "table-header-rows",
@@ -70,9 +68,11 @@ class ContentReader : public xlsx::XmlElementHandler {
     if (ns == ns::kOffice && name == "automatic-styles") {
       stylesDepth_ = 1;
     } else if (ns == ns::kTable && name == "null-date") {
-      const std::string* date = FindAttribute(attributes, ns::kTable, "date-value");
+      const std::optional<std::string_view> date =
+          FindAttribute(attributes, ns::kTable, "date-value");
       if (date && *date != "1899-12-30") {
-        throw OfficeNeeded("the document counts dates from " + *date + ", not 1899-12-30");
+        throw OfficeNeeded("the document counts dates from " + std::string(*date) +
+                           ", not 1899-12-30");
       }
     } else if (ns == ns::kTable && name == "table") {
       StartTable(attributes);
@@ -114,6 +114,7 @@ class ContentReader : public xlsx::XmlElementHandler {
   void Text(std::string_view text) override {
     if (stylesDepth_ > 0 && skipDepth_ == 0) return stylesReader_.Text(text);
     if (!inCell_ || skipDepth_ > 0 || paragraphDepth_ == 0) return;
+    budget_.CheckTextBytes(static_cast<std::int64_t>(text_.size() + text.size()));
     for (char c : text) {
       // The office writes a line's runs of spaces, and the spaces starting it, as elements;
       // white space laid out otherwise collapses by rules not copied here.
@@ -123,7 +124,6 @@ class ContentReader : public xlsx::XmlElementHandler {
       lastWasSpace_ = c == ' ';
       text_ += c;
     }
-    CheckTextBytes(text_.size());
   }
 
   OdsContent content;
@@ -136,43 +136,41 @@ class ContentReader : public xlsx::XmlElementHandler {
 
   std::string Where() const { return CellName(row_, column_); }
 
-  // Refuses the document when its texts, with `pending` more bytes, are too long to hold.
-  void CheckTextBytes(std::size_t pending) const {
-    if (heldTextBytes_ + static_cast<std::int64_t>(pending) > kMostTextBytes) {
-      Refuse("its texts are too long to hold here");
-    }
-  }
-
   xlsx::SheetCells& Cells() { return content.sheets.back().cells; }
 
   std::int32_t Repeat(const std::vector<XmlAttribute>& attributes, std::string_view name) const {
-    const std::string* text = FindAttribute(attributes, ns::kTable, name);
+    const std::optional<std::string_view> text = FindAttribute(attributes, ns::kTable, name);
     if (!text) return 1;
     std::int32_t count = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
     if (error != std::errc() || end != text->data() + text->size() || count < 1) {
-      Refuse("the repeat count \"" + *text + "\" cannot be read");
+      Refuse("the repeat count \"" + std::string(*text) + "\" cannot be read");
     }
     return count;
   }
 
-  std::int32_t StyleIndex(const std::string& name) {
-    auto [entry, added] =
-        styleIndex_.try_emplace(name, static_cast<std::int32_t>(content.styleNames.size()));
-    if (added) content.styleNames.push_back(name);
-    return entry->second;
+  std::int32_t StyleIndex(std::string_view name) {
+    auto known = styleIndex_.find(name);
+    if (known != styleIndex_.end()) return known->second;
+    const auto index = static_cast<std::int32_t>(content.styleNames.size());
+    styleIndex_.emplace(name, index);
+    content.styleNames.emplace_back(name);
+    return index;
   }
 
   std::int32_t StyleOf(const std::vector<XmlAttribute>& attributes, std::string_view name) {
-    const std::string* style = FindAttribute(attributes, ns::kTable, name);
+    const std::optional<std::string_view> style = FindAttribute(attributes, ns::kTable, name);
     return style ? StyleIndex(*style) : xlsx::kNoStyle;
   }
 
   void StartTable(const std::vector<XmlAttribute>& attributes) {
     if (inTable_) Refuse("it holds a table within a table");
-    const std::string* name = FindAttribute(attributes, ns::kTable, "name");
+    const std::optional<std::string_view> name = FindAttribute(attributes, ns::kTable, "name");
     if (!name) throw OfficeNeeded("a sheet has no name");
-    content.sheets.push_back({*name, {}});
+    if (content.sheets.size() == static_cast<std::size_t>(limits::kSheets)) {
+      throw OfficeNeeded("the document has " + limits::MoreThanLimit(limits::kSheets, "sheets"));
+    }
+    content.sheets.push_back({std::string(*name), {}});
     inTable_ = true;
     row_ = 0;
     nextColumn_ = 0;
@@ -208,11 +206,12 @@ class ContentReader : public xlsx::XmlElementHandler {
     run.style = StyleOf(attributes, "style-name");
     if (run.style == xlsx::kNoStyle) run.style = rowStyle_;
     auto copy = [&](std::string_view ns, std::string_view name) {
-      const std::string* value = FindAttribute(attributes, ns, name);
+      const std::optional<std::string_view> value = FindAttribute(attributes, ns, name);
       return value ? std::optional<std::string>(*value) : std::nullopt;
     };
-    const std::string* formula = FindAttribute(attributes, ns::kTable, "formula");
-    formula_ = formula != nullptr;
+    const std::optional<std::string_view> formula =
+        FindAttribute(attributes, ns::kTable, "formula");
+    formula_ = formula.has_value();
     if (formula && CallsVolatileFunction(*formula)) {
       Refuse("the formula in " + Where() + " is calculated again whenever it is opened");
     }
@@ -220,7 +219,10 @@ class ContentReader : public xlsx::XmlElementHandler {
     resultType_ = copy(ns::kCalcExtension, "value-type");
     value_.clear();
     for (std::string_view name : {"value", "date-value", "time-value", "boolean-value"}) {
-      if (const std::string* value = FindAttribute(attributes, ns::kOffice, name)) value_ = *value;
+      if (const std::optional<std::string_view> value =
+              FindAttribute(attributes, ns::kOffice, name)) {
+        value_ = *value;
+      }
     }
     stringValue_ = copy(ns::kOffice, "string-value");
     text_.clear();
@@ -234,17 +236,17 @@ class ContentReader : public xlsx::XmlElementHandler {
       ++paragraphDepth_;
       if (ns == ns::kText && (name == "span" || name == "a" || name == "soft-page-break")) return;
       if (ns == ns::kText && name == "s") {
-        const std::string* count = FindAttribute(attributes, ns::kText, "c");
+        const std::optional<std::string_view> count = FindAttribute(attributes, ns::kText, "c");
         std::int32_t spaces = 1;
         if (count) {
           const auto [end, error] =
               std::from_chars(count->data(), count->data() + count->size(), spaces);
           if (error != std::errc() || end != count->data() + count->size() || spaces < 1 ||
               spaces > 65'535) {
-            Refuse("the spaces \"" + *count + "\" in " + Where() + " cannot be read");
+            Refuse("the spaces \"" + std::string(*count) + "\" in " + Where() + " cannot be read");
           }
         }
-        CheckTextBytes(text_.size() + static_cast<std::size_t>(spaces));
+        budget_.CheckTextBytes(static_cast<std::int64_t>(text_.size()) + spaces);
         text_.append(static_cast<std::size_t>(spaces), ' ');
       } else {
         // Tabs and line breaks within a paragraph among them: the office leaves them out of
@@ -272,10 +274,13 @@ class ContentReader : public xlsx::XmlElementHandler {
       return;
     }
     inCell_ = false;
-    ReadValue(runs_.back());
+    CellRun& run = runs_.back();
+    ReadValue(run);
     // Past the sheet's last column, any further cell with a value or style is refused.
     column_ = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{column_} + runs_.back().count, kSheetColumns));
+        std::min<std::int64_t>(std::int64_t{column_} + run.count, kSheetColumns));
+    // An empty cell without a style shows what its row or column gives: nothing to hold.
+    if (!run.hasValue && run.style == xlsx::kNoStyle) runs_.pop_back();
   }
 
   // The cell's value attribute, read by `parse`.
@@ -421,10 +426,8 @@ class ContentReader : public xlsx::XmlElementHandler {
       cells.styleBlocks.push_back({row_, lastRow, column_, kSheetColumns - 1, rowStyle_});
     }
     if (valued > 0) {
-      heldCells_ += std::int64_t{valued} * rowCount_;
-      if (heldCells_ > kMostCells) Refuse("its cells with values are too many to hold here");
-      heldTextBytes_ += textBytes * rowCount_;
-      CheckTextBytes(0);
+      budget_.TakeCells(std::int64_t{valued} * rowCount_);
+      budget_.TakeTextBytes(textBytes * rowCount_);
       for (std::int32_t row = row_; row <= lastRow; ++row) AddRow(row);
     }
     row_ = lastRow + 1;
@@ -452,7 +455,7 @@ class ContentReader : public xlsx::XmlElementHandler {
 
   OdsStyles& styles_;
   StylesReader stylesReader_;
-  std::map<std::string, std::int32_t> styleIndex_;
+  std::map<std::string, std::int32_t, std::less<>> styleIndex_;
   std::map<std::int32_t, DataFamily> families_;
   int stylesDepth_ = 0;  // within the automatic styles
   int skipDepth_ = 0;    // within an element passed over whole
@@ -478,8 +481,7 @@ class ContentReader : public xlsx::XmlElementHandler {
   std::optional<DataFamily> expected_;  // what the cell's format must show
   bool generalRefused_ = false;         // whether the cell's format must not be the general one
   const char* expectedWhat_ = "";
-  std::int64_t heldCells_ = 0;
-  std::int64_t heldTextBytes_ = 0;  // of the texts of the cells held
+  xlsx::ReadBudget budget_{"cells with values"};
 };
 
 }  // namespace

@@ -25,11 +25,13 @@ struct OdsContent {
 // hold styles.xml's. A cell's value is its value attribute (a formula's cached result, never
 // calculated here) or, for a text, its paragraphs joined by line breaks; a date's is its
 // serial in the 1900 date system. Long runs of empty rows and cells are never held cell by
-// cell. Throws OfficeNeeded naming the sheet and cell when anything cannot be read as the
-// office reads it: a null date other than 1899-12-30, a value type or text construct not
-// known here, a value whose type its number format does not show (the office would change
-// the format), an error result not among Excel's seven, a cell past the sheet's limits, or
-// XML that is not well-formed.
+// cell, nor is an empty cell without a style. Throws OfficeNeeded naming the sheet and cell
+// when anything cannot be read as the office reads it: a null date other than 1899-12-30, a
+// value type or text construct not known here, a value whose type its number format does not
+// show (the office would change the format), an error result not among Excel's seven, a cell
+// past the sheet's limits, or XML that is not well-formed; and, naming the limit, when its
+// sheets, its cells with values or the bytes of their texts (a repeated cell's and text's
+// counted as often as they repeat) are more than the reader takes in (ReaderLimits.h).
 OdsContent ReadContent(std::string_view xml, OdsStyles& styles);
 
 }  // namespace tavlon::ods

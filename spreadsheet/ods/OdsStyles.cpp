@@ -183,8 +183,8 @@ std::string DataStyleRefusal(const std::vector<XmlAttribute>& attributes) {
       if (attribute.name == "format-source" && attribute.value == "fixed") continue;
       if (attribute.name == "truncate-on-overflow" && attribute.value == "true") continue;
     }
-    return "the data style's attribute " + std::string(attribute.name) + "=\"" + attribute.value +
-           "\" is not known here";
+    return "the data style's attribute " + std::string(attribute.name) + "=\"" +
+           std::string(attribute.value) + "\" is not known here";
   }
   return {};
 }
@@ -210,17 +210,17 @@ void StylesReader::Start(std::string_view ns, std::string_view name,
     return;
   }
   if (ns == ns::kStyle && name == "style") {
-    const std::string* family = xlsx::FindAttribute(attributes, ns::kStyle, "family");
-    const std::string* styleName = xlsx::FindAttribute(attributes, ns::kStyle, "name");
+    const auto family = xlsx::FindAttribute(attributes, ns::kStyle, "family");
+    const auto styleName = xlsx::FindAttribute(attributes, ns::kStyle, "name");
     if (!family || *family != "table-cell" || !styleName) return;
-    const std::string* parent = xlsx::FindAttribute(attributes, ns::kStyle, "parent-style-name");
-    const std::string* dataStyle = xlsx::FindAttribute(attributes, ns::kStyle, "data-style-name");
-    styles_.cellStyles_[*styleName] = {parent ? *parent : std::string(),
-                                       dataStyle ? *dataStyle : std::string()};
+    const auto parent = xlsx::FindAttribute(attributes, ns::kStyle, "parent-style-name");
+    const auto dataStyle = xlsx::FindAttribute(attributes, ns::kStyle, "data-style-name");
+    styles_.cellStyles_[std::string(*styleName)] = {std::string(parent.value_or("")),
+                                                    std::string(dataStyle.value_or(""))};
     return;
   }
   if (ns == ns::kNumber && std::ranges::find(kDataStyleKinds, name) != std::end(kDataStyleKinds)) {
-    const std::string* styleName = xlsx::FindAttribute(attributes, ns::kStyle, "name");
+    const auto styleName = xlsx::FindAttribute(attributes, ns::kStyle, "name");
     if (!styleName || styleName->empty()) return;
     dataStyleName_ = *styleName;
     dataStyleKind_ = name;

@@ -21,12 +21,8 @@ using xlsx::OfficeNeeded;
 
 constexpr std::string_view kSpreadsheetType = "application/vnd.oasis.opendocument.spreadsheet";
 
-std::string_view Text(const std::vector<unsigned char>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::vector<unsigned char> RequiredPart(const xlsx::XlsxPackage& package, std::string_view name) {
-  std::optional<std::vector<unsigned char>> part = package.Part(name);
+xlsx::PartBytes RequiredPart(const xlsx::XlsxPackage& package, std::string_view name) {
+  std::optional<xlsx::PartBytes> part = package.Part(name);
   if (!part) throw OfficeNeeded("the package has no part " + std::string(name));
   return std::move(*part);
 }
@@ -34,15 +30,13 @@ std::vector<unsigned char> RequiredPart(const xlsx::XlsxPackage& package, std::s
 // A spreadsheet document, not encrypted (an encrypted package's parts are not XML), whose
 // parts all inflate.
 void CheckPackage(const xlsx::XlsxPackage& package) {
-  const std::vector<unsigned char> bytes = RequiredPart(package, "mimetype");
-  // The zip layer ends what it inflates with a null character.
-  std::string_view mimetype = Text(bytes);
-  if (mimetype.ends_with('\0')) mimetype.remove_suffix(1);
+  const xlsx::PartBytes bytes = RequiredPart(package, "mimetype");
+  const std::string_view mimetype = bytes;
   if (mimetype != kSpreadsheetType) {
     throw OfficeNeeded("the package is a document of the type \"" + std::string(mimetype) + "\"");
   }
-  const std::vector<unsigned char> manifest = RequiredPart(package, "META-INF/manifest.xml");
-  if (Text(manifest).find("encryption-data") != std::string_view::npos) {
+  const xlsx::PartBytes manifest = RequiredPart(package, "META-INF/manifest.xml");
+  if (manifest.view().find("encryption-data") != std::string_view::npos) {
     throw OfficeNeeded("the package is encrypted");
   }
   // The office refuses a package with any damaged part, the settings and the thumbnail among
@@ -50,18 +44,20 @@ void CheckPackage(const xlsx::XlsxPackage& package) {
   package.CheckEveryPart();
 }
 
-std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
-  const xlsx::XlsxPackage package(path);
+}  // namespace
+
+std::shared_ptr<spreadsheet::Workbook> ReadOdsWorkbook(const xlsx::XlsxPackage& package,
+                                                       const std::string& name) {
   CheckPackage(package);
   auto styles = std::make_shared<OdsStyles>();
-  if (std::optional<std::vector<unsigned char>> part = package.Part("styles.xml")) {
+  if (std::optional<xlsx::PartBytes> part = package.Part("styles.xml")) {
     StylesReader reader(*styles);
     xlsx::ReadXmlPart("styles.xml", *part, reader);
   }
-  OdsContent content = ReadContent(Text(RequiredPart(package, "content.xml")), *styles);
+  OdsContent content = ReadContent(RequiredPart(package, "content.xml"), *styles);
   auto names = std::make_shared<const std::vector<std::string>>(std::move(content.styleNames));
-  auto book = std::make_shared<xlsx::CellsBook>(
-      path.filename().string(), "an .ods file", [styles, names](std::int32_t style) {
+  auto book =
+      std::make_shared<xlsx::CellsBook>(name, "an .ods file", [styles, names](std::int32_t style) {
         if (style < 0 || static_cast<std::size_t>(style) >= names->size()) {
           throw OfficeNeeded("the cell style " + std::to_string(style) + " does not exist");
         }
@@ -73,12 +69,10 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   return book;
 }
 
-}  // namespace
-
 OdsOpening OpenOdsWorkbook(const fs::path& path) {
   spreadsheet::CheckSourceFile(path);
   try {
-    return {ReadWorkbookFile(path), {}};
+    return {ReadOdsWorkbook(xlsx::XlsxPackage(path), path.filename().string()), {}};
   } catch (const OfficeNeeded& reason) {
     return {nullptr, reason.what()};
   }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "spreadsheet/xlsx/XlsxPackage.h"
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
 // .ods workbooks read in this process, for the object model, as the office would serve
@@ -22,10 +25,17 @@ using OdsOpening = xlsx::XlsxOpening;
 // A workbook that cannot be served exactly as the office would serve it is left to the
 // office (officeReason says why): an encrypted package, one of another document type, a
 // null date other than 1899-12-30, a data style whose office code is not known with
-// certainty, a value type or text construct not known here, or a package or XML that cannot
-// be read.
+// certainty, a value type or text construct not known here, a package or XML that cannot
+// be read, or one past a limit of the reader (ReaderLimits.h: a part's size or inflation,
+// sheets, cells, bytes of text), which is refused before its memory is taken.
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 OdsOpening OpenOdsWorkbook(const std::filesystem::path& path);
+
+// Reads the workbook in `package` whole, as OpenOdsWorkbook reads a file's, named `name` in
+// errors: for a package held in memory (XlsxPackage::FromBytes, a fuzzer's input). Throws
+// OfficeNeeded saying why the office must open it instead.
+std::shared_ptr<spreadsheet::Workbook> ReadOdsWorkbook(const xlsx::XlsxPackage& package,
+                                                       const std::string& name);
 
 }  // namespace tavlon::ods

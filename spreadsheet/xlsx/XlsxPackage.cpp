@@ -1,67 +1,117 @@
 #include "spreadsheet/xlsx/XlsxPackage.h"
 
-#include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <span>
 #include <vector>
 
-#include <zlib.h>
-
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-
+#include "spreadsheet/model/ReaderLimits.h"
+#include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
-#include "spreadsheet/xlsx/ZipChecksums.h"
+#include "spreadsheet/xlsx/ZipInflate.h"
 
 namespace tavlon::xlsx {
 namespace {
 
+namespace limits = spreadsheet::limits;
+
 // The first bytes of an OLE2 compound file, which is what Excel writes for an encrypted
 // workbook whatever its name.
-constexpr char kCompoundFileMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view kCompoundFileMagic = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// The piece of a part CheckEveryPart inflates at a time.
+constexpr std::size_t kCheckWindow = 64 * 1024;
+
+[[noreturn]] void Damaged(const ZipEntry& entry, std::string_view why) {
+  throw OfficeNeeded("the part " + std::string(entry.name) + " is damaged (" + std::string(why) +
+                     ")");
+}
 
 }  // namespace
 
-XlsxPackage::XlsxPackage(const std::filesystem::path& path) : path_(path) {
-  char start[8] = {};
-  std::ifstream(path, std::ios::binary).read(start, sizeof start);
-  if (std::memcmp(start, kCompoundFileMagic, sizeof start) == 0) {
-    throw OfficeNeeded("the file is an OLE2 compound file (an encrypted workbook)");
+XlsxPackage::FileBytes XlsxPackage::ReadFile(const std::filesystem::path& path) {
+  // Read in one go: the directory and every part are then read from memory.
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) throw OfficeNeeded("the file cannot be opened for reading");
+  const std::streamoff size = file.tellg();
+  if (size < 0) throw OfficeNeeded("the file's size cannot be read");
+  if (size > limits::kStreamBytes) {
+    throw OfficeNeeded("the file is of " + spreadsheet::WithThousands(size) + " bytes, " +
+                       limits::MoreThanLimit(limits::kStreamBytes, "bytes of a file"));
   }
-  try {
-    stream_ = std::make_unique<orcus::zip_archive_stream_fd>(path.c_str());
-    archive_ = std::make_unique<orcus::zip_archive>(stream_.get());
-    archive_->load();
-  } catch (const orcus::zip_error& error) {
-    throw OfficeNeeded(std::string("the file is no zip package (") + error.what() + ")");
-  }
+  FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size)),
+                  static_cast<std::size_t>(size)};
+  file.seekg(0);
+  if (!file.read(bytes.bytes.get(), size)) throw OfficeNeeded("the file cannot be read whole");
+  return bytes;
 }
 
-XlsxPackage::~XlsxPackage() = default;
+XlsxPackage::XlsxPackage(const std::filesystem::path& path) : XlsxPackage(ReadFile(path)) {}
 
-std::optional<std::vector<unsigned char>> XlsxPackage::Part(std::string_view name) const {
-  std::vector<unsigned char> buffer;
-  try {
-    if (!archive_->read_file_entry(name, buffer)) return std::nullopt;
-  } catch (const orcus::zip_error& error) {
-    // The archive has no such entry, or one that cannot be inflated.
-    const std::string message = error.what();
-    if (message.find("not found") != std::string::npos) return std::nullopt;
-    throw OfficeNeeded("the part " + std::string(name) + " cannot be read (" + message + ")");
+XlsxPackage XlsxPackage::FromBytes(std::string_view bytes) {
+  FileBytes file{std::make_unique_for_overwrite<char[]>(bytes.size()), bytes.size()};
+  std::ranges::copy(bytes, file.bytes.get());
+  return XlsxPackage(std::move(file));
+}
+
+XlsxPackage::XlsxPackage(FileBytes file) : file_(std::move(file)) {
+  if (Bytes().starts_with(kCompoundFileMagic)) {
+    throw OfficeNeeded("the file is an OLE2 compound file (an encrypted workbook)");
   }
-  return buffer;
+  entries_ = ReadZipDirectory(Bytes());
+}
+
+std::string_view XlsxPackage::CheckedStoredBytes(const ZipEntry& entry) const {
+  const std::string name(entry.name);
+  if (entry.method != kStored && entry.method != kDeflated) {
+    throw OfficeNeeded("the part " + name + " is compressed by the method " +
+                       std::to_string(entry.method) + ", which this reader does not read");
+  }
+  if (entry.inflatedSize > limits::kPartBytes) {
+    throw OfficeNeeded("the part " + name + " inflates to " +
+                       spreadsheet::WithThousands(entry.inflatedSize) + " bytes, " +
+                       limits::MoreThanLimit(limits::kPartBytes, "bytes of a part"));
+  }
+  if (entry.inflatedSize > std::int64_t{entry.storedSize} * limits::kInflationRatio) {
+    throw OfficeNeeded(
+        "the part " + name + " inflates to " + spreadsheet::WithThousands(entry.inflatedSize) +
+        " bytes from " + spreadsheet::WithThousands(entry.storedSize) + ", more than the " +
+        std::to_string(limits::kInflationRatio) + " times its stored size this reader takes in");
+  }
+  if (entry.method == kStored && entry.storedSize != entry.inflatedSize) {
+    Damaged(entry, "its stored and inflated sizes differ");
+  }
+  return StoredBytes(Bytes(), entry);
+}
+
+std::optional<PartBytes> XlsxPackage::Part(std::string_view name) const {
+  const ZipEntry* entry = FindZipEntry(entries_, name);
+  if (!entry) return std::nullopt;
+  const std::string_view stored = CheckedStoredBytes(*entry);
+  PartBytes part(entry->inflatedSize);
+  std::optional<std::uint32_t> crc;
+  if (entry->method == kStored) {
+    std::ranges::copy(stored, part.data());
+    crc = Crc32(stored);
+  } else {
+    crc = InflatePart(stored, part.size(), {part.data(), part.size()});
+    if (!crc) Damaged(*entry, "it does not inflate to its declared size");
+  }
+  if (*crc != entry->crc32) Damaged(*entry, "its checksum differs");
+  return part;
 }
 
 void XlsxPackage::CheckEveryPart() const {
-  std::optional<std::map<std::string, ZipEntry>> entries = ReadZipEntries(path_);
-  if (!entries) throw OfficeNeeded("the package's directory cannot be read");
-  for (const auto& [name, entry] : *entries) {
-    if (name.ends_with('/')) continue;  // a folder
-    std::optional<std::vector<unsigned char>> bytes = Part(name);
-    // The zip layer ends what it inflates with a null character, past the part's size.
-    if (!bytes || bytes->size() < entry.size ||
-        crc32(0, bytes->data(), static_cast<uInt>(entry.size)) != entry.crc32) {
-      throw OfficeNeeded("the part " + name + " is damaged");
+  std::vector<char> window(kCheckWindow);
+  for (const ZipEntry& entry : entries_) {
+    if (entry.name.ends_with('/')) continue;  // a folder
+    const std::string_view stored = CheckedStoredBytes(entry);
+    std::optional<std::uint32_t> crc = Crc32(stored);
+    if (entry.method == kDeflated) {
+      crc = InflatePart(stored, entry.inflatedSize, window);
+      if (!crc) Damaged(entry, "it does not inflate to its declared size");
     }
+    if (*crc != entry.crc32) Damaged(entry, "its checksum differs");
   }
 }
 

@@ -1,12 +1,17 @@
 #include "spreadsheet/xlsx/XlsxParts.h"
 
 #include <charconv>
+#include <set>
 
+#include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/ReadBudget.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
 namespace tavlon::xlsx {
 namespace {
+
+namespace limits = spreadsheet::limits;
 
 const std::string kRelationshipTypes = std::string(ns::kRelationships) + "/";
 
@@ -15,8 +20,8 @@ bool IsTransitionalType(const std::string& type, std::string_view kind) {
          type.starts_with(kRelationshipTypes) && type.ends_with(kind);
 }
 
-std::vector<unsigned char> RequirePart(const XlsxPackage& package, const std::string& part) {
-  std::optional<std::vector<unsigned char>> bytes = package.Part(part);
+PartBytes RequirePart(const XlsxPackage& package, const std::string& part) {
+  std::optional<PartBytes> bytes = package.Part(part);
   if (!bytes) throw OfficeNeeded("the package has no part " + part);
   return std::move(*bytes);
 }
@@ -31,7 +36,9 @@ std::int32_t ToInteger(std::string_view text, std::string_view what) {
 }
 
 // An XML boolean attribute: "1" or "true".
-bool IsTrue(const std::string* value) { return value && (*value == "1" || *value == "true"); }
+bool IsTrue(std::optional<std::string_view> value) {
+  return value && (*value == "1" || *value == "true");
+}
 
 // A handler that looks at elements only; text is not needed.
 class ElementsOnly : public XmlElementHandler {
@@ -47,14 +54,15 @@ class RelationshipsReader : public ElementsOnly {
   void Start(std::string_view ns, std::string_view name,
              const std::vector<XmlAttribute>& attributes) override {
     if (ns != ns::kPackageRelationships || name != "Relationship") return;
-    const std::string* id = FindAttribute(attributes, "Id");
-    const std::string* type = FindAttribute(attributes, "Type");
-    const std::string* target = FindAttribute(attributes, "Target");
-    const std::string* mode = FindAttribute(attributes, "TargetMode");
+    const std::optional<std::string_view> id = FindAttribute(attributes, "Id");
+    const std::optional<std::string_view> type = FindAttribute(attributes, "Type");
+    const std::optional<std::string_view> target = FindAttribute(attributes, "Target");
+    const std::optional<std::string_view> mode = FindAttribute(attributes, "TargetMode");
     if (!id || !type || !target) return;
     // An external target (a hyperlink's address) is no part of the package.
     if (mode && *mode == "External") return;
-    relationships[*id] = Relationship{*type, ResolveTarget(source_, *target)};
+    relationships[std::string(*id)] =
+        Relationship{std::string(*type), ResolveTarget(source_, *target)};
   }
 
   std::map<std::string, Relationship> relationships;
@@ -72,13 +80,15 @@ class WorkbookReader : public ElementsOnly {
     if (name == "workbookPr") {
       entries.date1904 = IsTrue(FindAttribute(attributes, "date1904"));
     } else if (name == "sheet") {
-      const std::string* sheetName = FindAttribute(attributes, "name");
-      const XmlAttribute* id = nullptr;
-      for (const XmlAttribute& attribute : attributes) {
-        if (attribute.name == "id" && attribute.ns == ns::kRelationships) id = &attribute;
-      }
+      const std::optional<std::string_view> sheetName = FindAttribute(attributes, "name");
+      const std::optional<std::string_view> id =
+          FindAttribute(attributes, ns::kRelationships, "id");
       if (!sheetName || !id) throw OfficeNeeded("a sheet of the workbook has no name or part");
-      sheets.push_back({*sheetName, id->value});
+      if (sheets.size() == static_cast<std::size_t>(limits::kSheets)) {
+        throw OfficeNeeded("the workbook lists " +
+                           limits::MoreThanLimit(limits::kSheets, "sheets"));
+      }
+      sheets.push_back({std::string(*sheetName), std::string(*id)});
     }
   }
 
@@ -99,13 +109,19 @@ std::string RelatedPart(const std::map<std::string, Relationship>& relationships
   return {};
 }
 
+// The shared strings gathered one after the other into one text, each counted against the
+// limits before it is held; they become the strings cells name only once all are read.
 class SharedStringsReader : public XmlElementHandler {
  public:
   void Start(std::string_view ns, std::string_view name,
              const std::vector<XmlAttribute>&) override {
     if (ns != ns::kMain) return;
     if (name == "si") {
-      strings.emplace_back();
+      if (starts_.size() == static_cast<std::size_t>(limits::kSharedStrings)) {
+        throw OfficeNeeded("the workbook has " +
+                           limits::MoreThanLimit(limits::kSharedStrings, "shared strings"));
+      }
+      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
       inItem_ = true;
     } else if (name == "t" && inItem_ && phoneticDepth_ == 0) {
       inText_ = true;
@@ -123,12 +139,25 @@ class SharedStringsReader : public XmlElementHandler {
   }
 
   void Text(std::string_view text) override {
-    if (inText_) strings.back().append(text);
+    if (!inText_) return;
+    budget_.TakeTextBytes(static_cast<std::int64_t>(text.size()));
+    text_.append(text);
   }
 
-  std::vector<std::string> strings;
+  std::vector<std::string> Strings() const {
+    std::vector<std::string> strings;
+    strings.reserve(starts_.size());
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+      const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+      strings.emplace_back(std::string_view(text_).substr(starts_[i], end - starts_[i]));
+    }
+    return strings;
+  }
 
  private:
+  ReadBudget budget_{"shared strings"};
+  std::string text_;
+  std::vector<std::uint32_t> starts_;  // of each string in text_, which the limit keeps small
   bool inItem_ = false;
   bool inText_ = false;
   int phoneticDepth_ = 0;
@@ -140,13 +169,13 @@ class StylesReader : public ElementsOnly {
              const std::vector<XmlAttribute>& attributes) override {
     if (ns != ns::kMain) return;
     if (name == "numFmt") {
-      const std::string* id = FindAttribute(attributes, "numFmtId");
-      const std::string* code = FindAttribute(attributes, "formatCode");
-      if (id && code) formats.customCodes[ToInteger(*id, "number format id")] = *code;
+      const std::optional<std::string_view> id = FindAttribute(attributes, "numFmtId");
+      const std::optional<std::string_view> code = FindAttribute(attributes, "formatCode");
+      if (id && code) formats.customCodes[ToInteger(*id, "number format id")] = std::string(*code);
     } else if (name == "cellXfs") {
       inCellStyles_ = true;
     } else if (name == "xf" && inCellStyles_) {
-      const std::string* id = FindAttribute(attributes, "numFmtId");
+      const std::optional<std::string_view> id = FindAttribute(attributes, "numFmtId");
       formats.formatIdByStyle.push_back(id ? ToInteger(*id, "number format id") : 0);
     }
   }
@@ -166,7 +195,7 @@ class StylesReader : public ElementsOnly {
 std::map<std::string, Relationship> ReadRelationships(const XlsxPackage& package,
                                                       std::string_view source) {
   const std::string part = RelationshipsPart(source);
-  std::optional<std::vector<unsigned char>> xml = package.Part(part);
+  std::optional<PartBytes> xml = package.Part(part);
   if (!xml) return {};
   RelationshipsReader reader(source);
   ReadXmlPart(part, *xml, reader);
@@ -188,6 +217,7 @@ WorkbookEntries ReadWorkbook(const XlsxPackage& package, const std::string& work
   ReadXmlPart(workbookPart, RequirePart(package, workbookPart), reader);
   const std::map<std::string, Relationship> relationships =
       ReadRelationships(package, workbookPart);
+  std::set<std::string> parts;
   for (const WorkbookReader::Listed& sheet : reader.sheets) {
     auto found = relationships.find(sheet.relationshipId);
     if (found == relationships.end()) {
@@ -195,6 +225,10 @@ WorkbookEntries ReadWorkbook(const XlsxPackage& package, const std::string& work
     }
     const std::string& type = found->second.type;
     if (IsTransitionalType(type, "worksheet")) {
+      // Each sheet is read whole: one part named again and again would cost as many reads.
+      if (!parts.insert(found->second.target).second) {
+        throw OfficeNeeded("the part " + found->second.target + " is named by two sheets");
+      }
       reader.entries.worksheets.push_back({sheet.name, found->second.target});
     } else if (!IsTransitionalType(type, "chartsheet") &&
                !IsTransitionalType(type, "dialogsheet")) {
@@ -210,7 +244,7 @@ std::vector<std::string> ReadSharedStrings(const XlsxPackage& package,
   if (part.empty()) return {};
   SharedStringsReader reader;
   ReadXmlPart(part, RequirePart(package, part), reader);
-  return std::move(reader.strings);
+  return reader.Strings();
 }
 
 StyleFormats ReadStyleFormats(const XlsxPackage& package, const std::string& workbookPart) {

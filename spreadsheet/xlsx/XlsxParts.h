@@ -39,10 +39,14 @@ struct WorkbookEntries {
   bool date1904 = false;
 };
 
+// The worksheets the workbook part lists. Throws OfficeNeeded when it lists more sheets than
+// the reader takes in (ReaderLimits.h), or names one part for two sheets.
 WorkbookEntries ReadWorkbook(const XlsxPackage& package, const std::string& workbookPart);
 
 // The shared strings, by index; a rich text's runs joined into one text. The part is found
-// through the workbook's relationships.
+// through the workbook's relationships. Throws OfficeNeeded when its strings, or the bytes of
+// their texts, are more than the reader takes in (ReaderLimits.h): counted as they are read,
+// before they are held.
 std::vector<std::string> ReadSharedStrings(const XlsxPackage& package,
                                            const std::string& workbookPart);
 

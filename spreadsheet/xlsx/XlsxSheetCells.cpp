@@ -44,8 +44,8 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParseReference(std::string_
 
 class SheetReader : public XmlElementHandler {
  public:
-  SheetReader(const std::string& part, const CellValueContext& context)
-      : part_(part), context_(context) {}
+  SheetReader(const std::string& part, const CellValueContext& context, ReadBudget& budget)
+      : part_(part), context_(context), budget_(budget) {}
 
   void Start(std::string_view ns, std::string_view name,
              const std::vector<XmlAttribute>& attributes) override {
@@ -76,6 +76,8 @@ class SheetReader : public XmlElementHandler {
     if (ns != ns::kMain) return;
     if (name == "c") {
       EndCell();
+    } else if (name == "row") {
+      EndRow();
     } else if (name == "v") {
       inValue_ = false;
     } else if (name == "f") {
@@ -90,7 +92,13 @@ class SheetReader : public XmlElementHandler {
   }
 
   void Text(std::string_view text) override {
-    if (inValue_ || inInlineText_) text_.append(text);
+    if (inValue_ || inInlineText_) {
+      // A text is refused as it grows past what the workbook has left, before it is held.
+      if (inInlineText_ || type_ == "str") {
+        budget_.CheckTextBytes(static_cast<std::int64_t>(text_.size() + text.size()));
+      }
+      text_.append(text);
+    }
     if (inFormula_) formula_.append(text);
   }
 
@@ -102,17 +110,17 @@ class SheetReader : public XmlElementHandler {
   }
 
   std::optional<std::int32_t> Style(const std::vector<XmlAttribute>& attributes) const {
-    const std::string* style = FindAttribute(attributes, "s");
+    const std::optional<std::string_view> style = FindAttribute(attributes, "s");
     if (!style) return std::nullopt;
     std::optional<std::int32_t> index = ParseInteger(*style);
-    if (!index || *index < 0) Refuse("the style \"" + *style + "\" is no index");
+    if (!index || *index < 0) Refuse("the style \"" + std::string(*style) + "\" is no index");
     return *index;
   }
 
   void StartColumn(const std::vector<XmlAttribute>& attributes) {
-    const std::string* first = FindAttribute(attributes, "min");
-    const std::string* last = FindAttribute(attributes, "max");
-    const std::string* style = FindAttribute(attributes, "style");
+    const std::optional<std::string_view> first = FindAttribute(attributes, "min");
+    const std::optional<std::string_view> last = FindAttribute(attributes, "max");
+    const std::optional<std::string_view> style = FindAttribute(attributes, "style");
     if (!first || !last || !style) return;
     std::optional<std::int32_t> from = ParseInteger(*first);
     std::optional<std::int32_t> to = ParseInteger(*last);
@@ -124,47 +132,62 @@ class SheetReader : public XmlElementHandler {
   }
 
   void StartRow(const std::vector<XmlAttribute>& attributes) {
-    // Rows are mostly as wide as the row before: room for that many cells is made at once,
-    // and the row before, now whole, gives back what it did not use.
-    std::size_t width = 0;
-    if (!cells.rows.empty()) {
-      cells.rows.back().cells.shrink_to_fit();
-      width = cells.rows.back().cells.size();
-    }
-    std::int32_t row = cells.rows.empty() ? 0 : cells.rows.back().row + 1;
-    if (const std::string* number = FindAttribute(attributes, "r")) {
+    if (inRow_) Refuse("a row lies within a row");
+    std::int32_t row = lastRow_ + 1;
+    if (const std::optional<std::string_view> number = FindAttribute(attributes, "r")) {
       std::optional<std::int32_t> parsed = ParseInteger(*number);
-      if (!parsed || *parsed < 1 || *parsed > kSheetRows) Refuse("the row \"" + *number + "\"");
+      if (!parsed || *parsed < 1 || *parsed > kSheetRows) {
+        Refuse("the row \"" + std::string(*number) + "\"");
+      }
       row = *parsed - 1;
     }
-    if (!cells.rows.empty() && row <= cells.rows.back().row) Refuse("its rows are out of order");
+    if (row <= lastRow_) Refuse("its rows are out of order");
     if (row >= kSheetRows) Refuse("it has more rows than a sheet");
+    lastRow_ = row;
+    inRow_ = true;
     SheetRow& added = cells.rows.emplace_back();
     added.row = row;
-    added.cells.reserve(width);
-    const std::string* custom = FindAttribute(attributes, "customFormat");
-    if (custom && (*custom == "1" || *custom == "true"))
+    const std::optional<std::string_view> custom = FindAttribute(attributes, "customFormat");
+    if (custom && (*custom == "1" || *custom == "true")) {
       added.style = Style(attributes).value_or(0);
+    }
     nextColumn_ = 0;
+    lastColumn_ = -1;
+  }
+
+  // A row without cells held or a style of its own is no row to keep; one that is kept gives
+  // back the room it did not use.
+  void EndRow() {
+    inRow_ = false;
+    SheetRow& row = cells.rows.back();
+    if (row.cells.empty() && !row.style) {
+      cells.rows.pop_back();
+      return;
+    }
+    row.cells.shrink_to_fit();
+    width_ = row.cells.size();
   }
 
   void StartCell(const std::vector<XmlAttribute>& attributes) {
-    if (cells.rows.empty()) Refuse("a cell lies outside any row");
+    if (!inRow_) Refuse("a cell lies outside any row");
     SheetRow& row = cells.rows.back();
     cell_ = SheetCell();
     std::int32_t column = nextColumn_;
-    if (const std::string* reference = FindAttribute(attributes, "r")) {
+    if (const std::optional<std::string_view> reference = FindAttribute(attributes, "r")) {
       auto parsed = ParseReference(*reference);
-      if (!parsed || parsed->first != row.row) Refuse("the cell reference \"" + *reference + "\"");
+      if (!parsed || parsed->first != row.row) {
+        Refuse("the cell reference \"" + std::string(*reference) + "\"");
+      }
       column = parsed->second;
     }
     if (column >= kSheetColumns) Refuse("a cell lies past the sheet's last column");
-    if (!row.cells.empty() && column <= row.cells.back().column) {
+    if (column <= lastColumn_) {
       Refuse("the cells of row " + std::to_string(row.row + 1) + " are out of order");
     }
+    lastColumn_ = column;
     cell_.column = static_cast<std::int16_t>(column);
     cell_.style = Style(attributes).value_or(kNoStyle);
-    const std::string* type = FindAttribute(attributes, "t");
+    const std::optional<std::string_view> type = FindAttribute(attributes, "t");
     type_ = type ? *type : "n";
     inCell_ = true;
     hasValue_ = false;
@@ -187,10 +210,14 @@ class SheetReader : public XmlElementHandler {
     }
     if (hasValue_) ReadValue();
     // A formula always counts as content, even when its result is an empty text.
-    if (cell_.kind != ValueKind::kEmpty || hasFormula_) {
-      spreadsheet::ExtendArea(cells.contentArea, row.row, cell_.column);
-    }
-    row.cells.push_back(std::move(cell_));
+    const bool content = cell_.kind != ValueKind::kEmpty || hasFormula_;
+    if (content) spreadsheet::ExtendArea(cells.contentArea, row.row, cell_.column);
+    // An empty cell without a style of its own shows what an unlisted cell shows.
+    if (!content && cell_.style == kNoStyle) return;
+    budget_.TakeCells(1);
+    // Rows are mostly as wide as the last row held: room for that many cells is made at once.
+    if (row.cells.empty()) row.cells.reserve(width_);
+    row.cells.push_back(cell_);
   }
 
   // The cell being read, for messages.
@@ -204,6 +231,7 @@ class SheetReader : public XmlElementHandler {
   // An empty text is no value, but as a formula's result.
   void SetText(std::string text) {
     if (text.empty() && !hasFormula_) return;
+    budget_.TakeTextBytes(static_cast<std::int64_t>(text.size()));
     cell_.kind = ValueKind::kText;
     cell_.index = static_cast<std::int32_t>(cells.texts.size());
     cells.texts.push_back(std::move(text));
@@ -223,7 +251,10 @@ class SheetReader : public XmlElementHandler {
         Refuse("the shared string \"" + text_ + "\" of " + Where() + " does not exist");
       }
       // An empty shared string is no value, even as a formula's result.
-      if (!(*context_.sharedStrings)[static_cast<std::size_t>(*index)].empty()) {
+      const std::string& shared = (*context_.sharedStrings)[static_cast<std::size_t>(*index)];
+      if (!shared.empty()) {
+        // Each cell showing it gets a copy of its own once its sheet is read.
+        budget_.TakeTextBytes(static_cast<std::int64_t>(shared.size()));
         cell_.kind = ValueKind::kSharedText;
         cell_.index = *index;
       }
@@ -256,11 +287,16 @@ class SheetReader : public XmlElementHandler {
 
   const std::string& part_;
   const CellValueContext& context_;
+  ReadBudget& budget_;
   SheetCell cell_;
   std::string type_;
   std::string text_;
   std::string formula_;
+  std::int32_t lastRow_ = -1;  // of the last row element, held or not
+  std::size_t width_ = 0;      // of the last row held
   std::int32_t nextColumn_ = 0;
+  std::int32_t lastColumn_ = -1;  // of the last cell element of the row
+  bool inRow_ = false;
   bool inCell_ = false;
   bool inValue_ = false;
   bool inInline_ = false;
@@ -368,10 +404,10 @@ const StyleBlock* FindStyleBlock(const std::vector<StyleBlock>& blocks, std::int
 }
 
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
-                          const CellValueContext& context) {
-  std::optional<std::vector<unsigned char>> xml = package.Part(part);
+                          const CellValueContext& context, ReadBudget& budget) {
+  std::optional<PartBytes> xml = package.Part(part);
   if (!xml) throw OfficeNeeded("the package has no part " + part);
-  SheetReader reader(part, context);
+  SheetReader reader(part, context, budget);
   ReadXmlPart(part, *xml, reader);
   reader.cells.sharedStrings = context.sharedStrings;
   return std::move(reader.cells);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "spreadsheet/model/SheetStore.h"
+#include "spreadsheet/xlsx/ReadBudget.h"
 #include "spreadsheet/xlsx/XlsxPackage.h"
 
 namespace tavlon::xlsx {
@@ -94,11 +95,15 @@ struct CellValueContext {
 };
 
 // The cells of the worksheet part `part`. A formula's value is its cached result, never
-// calculated here. Throws OfficeNeeded naming the sheet and cell when a value cannot be read
-// as the office reads it: a formula without a cached result, an error value other than
-// Excel's seven, a shared string that does not exist, a cell past the sheet's limits.
+// calculated here. Only cells with a value, a formula or a style of their own are held, and
+// only rows that hold such cells or a style: an empty cell or row costs nothing. Throws
+// OfficeNeeded naming the sheet and cell when a value cannot be read as the office reads
+// it: a formula without a cached result, an error value other than Excel's seven, a shared
+// string that does not exist, a cell past the sheet's limits; and when the cells held, or
+// the bytes of their texts (a shared string's counted for each cell that shows it), would
+// pass what `budget`, the workbook's, has left.
 SheetCells ReadSheetCells(const XlsxPackage& package, const std::string& part,
-                          const CellValueContext& context);
+                          const CellValueContext& context, ReadBudget& budget);
 
 // A cell's value as the object model holds it, its text moved out of `cells` (taken once).
 // REQUIRES: `cells` is the cell's sheet.

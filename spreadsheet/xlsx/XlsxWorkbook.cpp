@@ -17,21 +17,27 @@ namespace {
 namespace fs = std::filesystem;
 
 std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
-  const XlsxPackage package(path);
+  return ReadXlsxWorkbook(XlsxPackage(path), path.filename().string());
+}
+
+}  // namespace
+
+std::shared_ptr<spreadsheet::Workbook> ReadXlsxWorkbook(const XlsxPackage& package,
+                                                        const std::string& name) {
   const std::string workbookPart = FindWorkbookPart(package);
   const WorkbookEntries entries = ReadWorkbook(package, workbookPart);
   const auto sharedStrings =
       std::make_shared<const std::vector<std::string>>(ReadSharedStrings(package, workbookPart));
-  auto book = std::make_shared<CellsBook>(path.filename().string(), "an .xlsx file",
-                                          ReadStyleFormats(package, workbookPart));
+  auto book =
+      std::make_shared<CellsBook>(name, "an .xlsx file", ReadStyleFormats(package, workbookPart));
   const CellValueContext context{sharedStrings};
+  ReadBudget budget("cells with values or styles");
   for (const SheetEntry& sheet : entries.worksheets) {
-    book->AddCellsSheet(sheet.name, ReadSheetCells(package, sheet.part, context), entries.date1904);
+    book->AddCellsSheet(sheet.name, ReadSheetCells(package, sheet.part, context, budget),
+                        entries.date1904);
   }
   return book;
 }
-
-}  // namespace
 
 XlsxOpening OpenWithReader(
     const fs::path& path,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "spreadsheet/model/Workbook.h"
+#include "spreadsheet/xlsx/XlsxPackage.h"
 
 // .xlsx and .xlsm workbooks read in this process, for the object model, as the office would
 // serve them: each worksheet's values (a formula's cached result, never recalculated), its
@@ -32,10 +33,18 @@ struct XlsxOpening {
 // A workbook that cannot be served exactly as the office would serve it is left to the
 // office (officeReason says why): an encrypted workbook, one in strict Open XML, a formula
 // without a cached result, a number format whose office code is not known with certainty,
-// a sheet of a kind not known here, or a package that cannot be read.
+// a sheet of a kind not known here, a package that cannot be read, or one past a limit of
+// the reader (ReaderLimits.h: a part's size or inflation, sheets, cells, shared strings,
+// bytes of text), which is refused before its memory is taken.
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 XlsxOpening OpenXlsxWorkbook(const std::filesystem::path& path);
+
+// Reads the workbook in `package` whole, as OpenXlsxWorkbook reads a file's, named `name` in
+// errors: for a package held in memory (XlsxPackage::FromBytes, a fuzzer's input). Throws
+// OfficeNeeded saying why the office must open it instead.
+std::shared_ptr<spreadsheet::Workbook> ReadXlsxWorkbook(const XlsxPackage& package,
+                                                        const std::string& name);
 
 // Reads the workbook at `path` with `read`, a reader of this process that raises
 // OfficeNeeded for what it cannot serve: the workbook, or why the office must open it.

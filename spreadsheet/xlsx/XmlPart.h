@@ -1,11 +1,12 @@
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 // The XML parts of an .xlsx or OpenDocument package, read as a stream of elements with their
-// attributes and text, through liborcus's SAX namespace parser.
+// attributes and text by a small non-validating reader of this process: namespaces resolved,
+// references replaced, and nothing ever read outside the part's bytes.
 namespace tavlon::xlsx {
 
 // The namespaces the reader knows. Transitional is what Excel, openpyxl and the office
@@ -20,41 +21,44 @@ inline constexpr std::string_view kPackageRelationships =
 inline constexpr std::string_view kStrictMain = "http://purl.oclc.org/ooxml/spreadsheetml/main";
 inline constexpr std::string_view kStrictRelationships =
     "http://purl.oclc.org/ooxml/officeDocument/relationships";
+// The namespace the prefix "xml" is bound to in every document.
+inline constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace";
 }  // namespace ns
 
 // One attribute of an element: its namespace ("" for none), local name and value, the
-// value's entities already replaced.
+// value's references replaced. Each is a view into the part where it stands there as it
+// reads, else into the reader's own copy; either is valid during the handler's call only.
 struct XmlAttribute {
   std::string_view ns;
   std::string_view name;
-  std::string value;
+  std::string_view value;
 };
 
 // What a part's reader is told, in document order. Views are valid during the call only.
+// The namespace declarations of an element are not among its attributes.
 class XmlElementHandler {
  public:
   virtual ~XmlElementHandler() = default;
   virtual void Start(std::string_view ns, std::string_view name,
                      const std::vector<XmlAttribute>& attributes) = 0;
   virtual void End(std::string_view ns, std::string_view name) = 0;
-  // Text between tags, in one or more pieces.
+  // Text between tags, a CDATA section's among it, in one or more pieces; line ends read as
+  // "\n".
   virtual void Text(std::string_view text) = 0;
 };
 
-// Reads the XML of the part `partName` through `handler`. Throws OfficeNeeded naming the
-// part when the XML is malformed.
+// Reads the XML of the part `partName` (`xml`, its bytes, UTF-8) through `handler`. Comments,
+// processing instructions and the XML declaration are passed over. Throws OfficeNeeded
+// naming the part when the XML is not well-formed, declares a document type (so no entity
+// is ever declared, let alone expanded or fetched), or nests its elements deeper than the
+// reader takes in; whatever `handler` throws goes through.
 void ReadXmlPart(std::string_view partName, std::string_view xml, XmlElementHandler& handler);
-inline void ReadXmlPart(std::string_view partName, const std::vector<unsigned char>& xml,
-                        XmlElementHandler& handler) {
-  ReadXmlPart(partName, std::string_view(reinterpret_cast<const char*>(xml.data()), xml.size()),
-              handler);
-}
 
-// The value of the attribute `name` in no namespace, or nullptr.
-const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes,
-                                 std::string_view name);
-// The value of the attribute `name` in the namespace `ns`, or nullptr.
-const std::string* FindAttribute(const std::vector<XmlAttribute>& attributes, std::string_view ns,
-                                 std::string_view name);
+// The value of the attribute `name` in no namespace, or nullopt.
+std::optional<std::string_view> FindAttribute(const std::vector<XmlAttribute>& attributes,
+                                              std::string_view name);
+// The value of the attribute `name` in the namespace `ns`, or nullopt.
+std::optional<std::string_view> FindAttribute(const std::vector<XmlAttribute>& attributes,
+                                              std::string_view ns, std::string_view name);
 
 }  // namespace tavlon::xlsx

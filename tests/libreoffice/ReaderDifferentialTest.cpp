@@ -327,8 +327,8 @@ class FirstCellStyles : public xlsx::XmlElementHandler {
       firstCell_ = true;
     } else if (name == "table-cell" && firstCell_) {
       firstCell_ = false;
-      const std::string* style = xlsx::FindAttribute(attributes, ods::ns::kTable, "style-name");
-      styles.push_back(style ? *style : "Default");
+      const auto style = xlsx::FindAttribute(attributes, ods::ns::kTable, "style-name");
+      styles.emplace_back(style.value_or("Default"));
     }
   }
   void End(std::string_view, std::string_view) override {}

@@ -106,7 +106,7 @@ TEST(OdsReader, LongRunsOfEmptyCellsAreNeverHeldCellByCell) {
   OdsStyles styles;
   StylesReader stylesReader(styles);
   xlsx::ReadXmlPart("styles.xml", *package.Part("styles.xml"), stylesReader);
-  std::optional<std::vector<unsigned char>> xml = package.Part("content.xml");
+  std::optional<xlsx::PartBytes> xml = package.Part("content.xml");
   ASSERT_TRUE(xml);
   OdsContent content = ReadContent(
       std::string_view(reinterpret_cast<const char*>(xml->data()), xml->size()), styles);
