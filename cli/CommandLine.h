@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,7 +31,10 @@ struct MergeRequest {
   std::vector<std::string> sheetPatterns;
   bool force = false;
   bool keepGoing = false;
-  bool matchHeaders = false;        // --match-headers: columns matched by header, not by place
+  bool matchHeaders = false;  // --match-headers: columns matched by header, not by place
+  // --office-timeout when given: how long LibreOffice may load or save a file without
+  // progress before it is stopped.
+  std::optional<std::chrono::seconds> officeTimeout;
   std::vector<std::string> inputs;  // files and folders, in the order given
 };
 
@@ -42,6 +46,11 @@ struct UsageError {
 };
 
 using ParsedCommandLine = std::variant<MergeRequest, HelpRequest, UsageError>;
+
+// The bounds of --office-timeout, in seconds: a day at most, so that a stuck office is still
+// stopped within the run.
+inline constexpr int kOfficeTimeoutMinimum = 1;
+inline constexpr int kOfficeTimeoutMaximum = 86'400;
 
 // Reads the arguments after the program's name. Options may come anywhere, as "--name
 // VALUE" or "--name=VALUE"; "--" ends the options. Skip counts follow the window's

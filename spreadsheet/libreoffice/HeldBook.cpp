@@ -189,7 +189,8 @@ bool HeldBook::SaveHere(const std::string& path, std::int32_t formatCode) {
 }
 
 void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t formatCode) {
-  Reference<css::lang::XComponent> document = NewSpreadsheet(office_());
+  Session& session = office_();
+  Reference<css::lang::XComponent> document = NewSpreadsheet(session);
   try {
     Reference<css::container::XIndexAccess> sheets(
         Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(),
@@ -215,7 +216,7 @@ void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t format
       });
       FitRowHeights(sheet, brokenRows);
     }
-    SaveDocument(document, path, formatCode);
+    SaveDocument(session, document, path, formatCode);
   } catch (...) {
     CloseDocument(document);
     throw;

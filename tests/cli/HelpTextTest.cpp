@@ -27,6 +27,8 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
                            "--match-headers",
                            "--force",
                            "--keep-going",
+                           "--office-timeout SECONDS",
+                           "86400",
                            "--help",
                            "  0  ",
                            "  1  ",
