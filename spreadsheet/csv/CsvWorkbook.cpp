@@ -164,7 +164,12 @@ std::string CsvSheetName(const std::string& fileName) {
 
 std::shared_ptr<spreadsheet::Workbook> OpenCsvWorkbook(const fs::path& path) {
   spreadsheet::CheckSourceFile(path);
-  const std::string text = DecodedText(path, spreadsheet::ReadSourceBytes(path));
+  return ReadCsvWorkbook(spreadsheet::ReadSourceBytes(path), path);
+}
+
+std::shared_ptr<spreadsheet::Workbook> ReadCsvWorkbook(std::string_view bytes,
+                                                       const fs::path& path) {
+  const std::string text = DecodedText(path, bytes);
   return std::make_shared<CsvBook>(path.filename().string(), ReadCells(path, text));
 }
 

@@ -17,8 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using xlsx::OfficeNeeded;
 
-std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
-  const std::optional<std::vector<std::uint8_t>> stream = ReadWorkbookStream(path);
+// The workbook of the workbook stream `stream` (nullopt when the container held none that
+// could be read), named `name`.
+std::shared_ptr<spreadsheet::Workbook> ReadStream(
+    const std::optional<std::vector<std::uint8_t>>& stream, const std::string& name) {
   if (!stream) throw OfficeNeeded("the file holds no workbook stream that can be read");
   const std::optional<WorkbookGlobals> globals = ReadWorkbookGlobals(*stream);
   if (!globals) throw OfficeNeeded("the workbook globals cannot be read, or are encrypted");
@@ -33,7 +35,7 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
 
   const auto sharedStrings = std::make_shared<const std::vector<std::string>>(std::move(*strings));
   auto book = std::make_shared<xlsx::CellsBook>(
-      path.filename().string(), "an .xls file",
+      name, "an .xls file",
       xlsx::StyleFormats{std::move(formats->formatIdByXf), std::move(formats->codeById)});
   for (const WorksheetEntry& sheet : globals->worksheets) {
     book->AddCellsSheet(sheet.name,
@@ -43,7 +45,16 @@ std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
   return book;
 }
 
+std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
+  return ReadStream(ReadWorkbookStream(path), path.filename().string());
+}
+
 }  // namespace
+
+std::shared_ptr<spreadsheet::Workbook> ReadXlsWorkbook(std::string_view file,
+                                                       const std::string& name) {
+  return ReadStream(ReadWorkbookStreamFromBytes(file), name);
+}
 
 xlsx::XlsxOpening OpenXlsWorkbook(const fs::path& path) {
   return xlsx::OpenWithReader(path, ReadWorkbookFile);
