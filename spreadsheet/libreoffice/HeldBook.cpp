@@ -26,6 +26,7 @@
 #include "spreadsheet/libreoffice/OfficeNumberFormats.h"
 #include "spreadsheet/libreoffice/SylkSheetSaver.h"
 #include "spreadsheet/libreoffice/XlsSheetSaver.h"
+#include "spreadsheet/libreoffice/XlsxSheetSaver.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -183,6 +184,8 @@ bool HeldBook::SaveHere(const std::string& path, std::int32_t formatCode) {
       return SaveSheetAsCsv(cells, formats_, path);
     case kFormatExcel97:
       return writeExcelHere_ && SaveSheetAsXls(cells, formats_, sheet_->Name(), path);
+    case kFormatXlsx:
+      return writeExcelHere_ && SaveSheetAsXlsx(cells, formats_, sheet_->Name(), path);
     default:
       return false;
   }

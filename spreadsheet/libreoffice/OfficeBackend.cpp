@@ -59,7 +59,7 @@ bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
 
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode) {
   if (outputFormatCode != kFormatSylk && outputFormatCode != kFormatCsv &&
-      outputFormatCode != kFormatExcel97) {
+      outputFormatCode != kFormatExcel97 && outputFormatCode != kFormatXlsx) {
     return true;
   }
   return std::any_of(files.begin(), files.end(),

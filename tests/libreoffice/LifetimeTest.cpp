@@ -243,13 +243,13 @@ TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
   Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
   cell.Put("NumberFormatLocal", "YYYY/MM/DD");
   cell.Put("Value", source.Get("Worksheets", {1}).Get("Cells", {2, 1}).Get("Value"));
-  for (auto [name, format] : {std::pair{"out.slk", 2}, {"out.csv", 6}, {"out.xls", -4143}}) {
+  for (auto [name, format] :
+       {std::pair{"out.slk", 2}, {"out.csv", 6}, {"out.xls", -4143}, {"out.xlsx", 51}}) {
     Variant path((folder.Path() / name).string());
     Variant code(format);
     book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
+    EXPECT_TRUE(fs::exists(folder.Path() / name)) << name;
   }
-  EXPECT_TRUE(fs::exists(folder.Path() / "out.csv"));
-  EXPECT_TRUE(fs::exists(folder.Path() / "out.xls"));
   EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
   app.Call("Quit");
   try {
