@@ -277,6 +277,17 @@ TEST(LibreOfficeLifetime, TheOfficeStartsOnItsFirstNeed) {
          Variant code(-4143);
          book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
        }},
+      {"an .xlsx output of a format whose Excel code only the office writes",
+       [&folder](const Variant& app) {
+         Variant book = app.Get("WorkBooks").Get("Add");
+         Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
+         cell.Put("NumberFormatLocal", "#,##0.00 \"EUR\"");
+         cell.Put("Value", 1.5);
+         Variant path((folder.Path() / "out.xlsx").string());
+         Variant code(51);
+         book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
+         EXPECT_TRUE(fs::is_regular_file(folder.Path() / "out.xlsx"));
+       }},
       {"a number format that only the office reads",
        [](const Variant& app) {
          app.Get("WorkBooks")
