@@ -265,21 +265,27 @@ TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
 // Each need of the office starts it then, once; Quit ends it and removes its profile.
 TEST(LibreOfficeLifetime, TheOfficeStartsOnItsFirstNeed) {
   TempFolder folder;
+  // Saves a cell whose format's Excel code is not known here as `name` in the format `code`.
+  const auto saveWithOfficeOnlyCode = [&folder](const Variant& app, const char* name,
+                                                std::int32_t code) {
+    Variant book = app.Get("WorkBooks").Get("Add");
+    Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
+    cell.Put("NumberFormatLocal", "#,##0.00 \"EUR\"");
+    cell.Put("Value", 1.5);
+    Variant path((folder.Path() / name).string());
+    Variant format(code);
+    book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(format)});
+    EXPECT_TRUE(fs::is_regular_file(folder.Path() / name)) << name;
+  };
   const struct {
     const char* name;
     std::function<void(const Variant& app)> need;
   } kNeeds[] = {
       {"an .xls workbook", [](const Variant& app) { OpenBook(app, ExamplePath("売上.xls")); }},
       {"an XLS output of a format whose Excel code only the office writes",
-       [&folder](const Variant& app) {
-         Variant book = app.Get("WorkBooks").Get("Add");
-         Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
-         cell.Put("NumberFormatLocal", "#,##0.00 \"EUR\"");
-         cell.Put("Value", 1.5);
-         Variant path((folder.Path() / "out.xls").string());
-         Variant code(-4143);
-         book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
-       }},
+       [&](const Variant& app) { saveWithOfficeOnlyCode(app, "out.xls", -4143); }},
+      {"an .xlsx output of a format whose Excel code only the office writes",
+       [&](const Variant& app) { saveWithOfficeOnlyCode(app, "out.xlsx", 51); }},
       {"a number format that only the office reads",
        [](const Variant& app) {
          app.Get("WorkBooks")
