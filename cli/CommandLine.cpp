@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/SheetPatterns.h"
 #include "merge/IntegerText.h"
@@ -44,6 +45,20 @@ std::optional<CsvEncoding> FindEncoding(const std::string& name) {
   return std::nullopt;
 }
 
+// The member that an option without a value sets; nullptr when `name` is no such option.
+bool MergeRequest::*FlagMember(const std::string& name) {
+  static constexpr std::pair<std::string_view, bool MergeRequest::*> kFlags[] = {
+      {"--force", &MergeRequest::force},
+      {"--keep-going", &MergeRequest::keepGoing},
+      {"--match-headers", &MergeRequest::matchHeaders},
+      {"--recursive", &MergeRequest::recursive},
+  };
+  for (const auto& [flagName, member] : kFlags) {
+    if (flagName == name) return member;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string FormatChoices(std::string_view merge::OutputFormat::*column) {
@@ -79,11 +94,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::optional<std::string> inlineValue;
     if (equals != std::string::npos) inlineValue = argument.substr(equals + 1);
 
-    if (name == "--force" || name == "--keep-going" || name == "--match-headers") {
+    if (bool MergeRequest::*flag = FlagMember(name)) {
       if (inlineValue) return UsageError{name + " takes no value"};
-      (name == "--force"        ? request.force
-       : name == "--keep-going" ? request.keepGoing
-                                : request.matchHeaders) = true;
+      request.*flag = true;
       continue;
     }
     if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&

@@ -31,6 +31,7 @@ struct MergeRequest {
   bool force = false;
   bool keepGoing = false;
   bool matchHeaders = false;        // --match-headers: columns matched by header, not by place
+  bool recursive = false;           // --recursive: a folder's subfolders too
   std::vector<std::string> inputs;  // files and folders, in the order given
 };
 

@@ -15,9 +15,10 @@ hidden, is started only when the run needs it (at once when the files or the for
 and ends with the run.
 
 A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
-.slk, not in subfolders), in name order. The output file itself is never taken, nor any
-file named as an earlier output (tavlon.slk, tavlon.csv, tavlon.xls, tavlon.xlsx,
-tavlon.ods, whatever the format now); each file passed over is named on standard error.
+.slk), in name order; with --recursive, for those of its subfolders too. The output file
+itself is never taken, nor any file named as an earlier output (tavlon.slk, tavlon.csv,
+tavlon.xls, tavlon.xlsx, tavlon.ods, whatever the format now); each file passed over is
+named on standard error.
 
 A CSV file is read by tavlon-merge itself, as UTF-8 or else as code page 932 (Shift_JIS):
 each field is kept as the text it holds and becomes a number only when it is written in a
@@ -64,6 +65,13 @@ Options:
                         in it, goes under the k-th output column of that header, made
                         as needed: nothing is merged or lost. A sheet whose kept rows
                         hold no value adds nothing
+  --recursive           a folder stands for the spreadsheet files of its subfolders
+                        too, at any depth, in byte order of their paths from the
+                        folder (a/x.csv after "a b/y.csv"). Hidden folders (.name)
+                        are not entered; earlier outputs are passed over wherever they
+                        lie. A link to a folder is followed once: a link to a folder
+                        read already (a loop) is named on standard error and not
+                        followed
   --force               replace an existing default output file
   --keep-going          leave out, and report, a workbook that cannot be opened or read
                         or whose sheet does not fit the output sheet (1,048,576 rows,
@@ -100,11 +108,11 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 XLSX、ODS の書き出し）は LibreOffice Calc が行います。LibreOffice は画面には出ず、必要なときだけ起動し（ファイルや
 形式から必要とわかるときは最初に起動します）、処理の終わりに終了します。
 
-フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
-サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と
-同じ名前のファイル（今回の形式にかかわらず tavlon.slk、tavlon.csv、tavlon.xls、
-tavlon.xlsx、tavlon.ods）も読まず、読まなかったファイルを一つずつ標準エラー出力に
-表示します。
+フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk）を
+名前順に読みます（--recursive のときはサブフォルダのものも）。出力ファイル自身は
+読みません。以前の出力と同じ名前のファイル（今回の形式にかかわらず tavlon.slk、
+tavlon.csv、tavlon.xls、tavlon.xlsx、tavlon.ods）も読まず、読まなかったファイルを
+一つずつ標準エラー出力に表示します。
 
 CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコードページ 932、Shift_JIS）
 として読み、各欄は書かれたとおりの文字列のまま、数の素の書き方（42、-7、0.5 など。
@@ -148,6 +156,12 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         見出しは、出力のその見出しの k 番目の列に入り、列は必要なだけ
                         作ります（まとめたり失ったりしません）。値のないシートは何も
                         加えません
+  --recursive           フォルダのサブフォルダ（どの深さでも）の表計算ファイルも読みます。
+                        順序はフォルダからのパスのバイト順（"a b/y.csv" の次に
+                        a/x.csv）。隠しフォルダ（.name）には入らず、以前の出力は
+                        どこにあっても読みません。フォルダへのリンクは一度だけたどり、
+                        既に読んだフォルダへのリンク（ループ）は標準エラー出力に
+                        表示してたどりません
   --force               既定の出力ファイルが既にあっても置き換えます
   --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
                         ブック名とシート名の列を含めて 16,384 列）に収まらないシートの

@@ -35,10 +35,11 @@ std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 // The bytes that the longest file written beside the output adds to its name.
 constexpr long kBesideTheOutput = 8;
 
-std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::string>& args,
-                                                         std::vector<std::string>& passedOver) {
+std::variant<std::vector<Input>, PlanError> ExpandInputs(const MergeRequest& request,
+                                                         std::vector<std::string>& passedOver,
+                                                         std::vector<LinkNotFollowed>& links) {
   std::vector<Input> inputs;
-  for (const std::string& argument : args) {
+  for (const std::string& argument : request.inputs) {
     const fs::path path = Absolute(argument);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -57,8 +58,9 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
       continue;
     }
     try {
-      FolderFiles found = SpreadsheetFilesIn(path);
+      FolderFiles found = SpreadsheetFilesIn(path, request.recursive);
       for (fs::path& file : found.files) inputs.push_back({std::move(file), true});
+      for (LinkNotFollowed& link : found.linksNotFollowed) links.push_back(std::move(link));
       // A folder given twice passes its earlier outputs over once.
       for (const fs::path& file : found.passedOver) {
         if (std::ranges::find(passedOver, file.string()) == passedOver.end()) {
@@ -66,8 +68,11 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
         }
       }
     } catch (const fs::filesystem_error& e) {
-      return PlanError{ExitStatus::kUsage,
-                       "cannot read the folder " + Quoted(argument) + ": " + e.code().message()};
+      // A subfolder is named as the walk met it; the folder given, as it was given.
+      const bool given = e.path1().empty() || e.path1() == path;
+      return PlanError{ExitStatus::kUsage, "cannot read the folder " +
+                                               (given ? Quoted(argument) : Quoted(e.path1())) +
+                                               ": " + e.code().message()};
     }
   }
   return inputs;
@@ -192,7 +197,8 @@ std::optional<PlanError> CheckOutputFile(const MergeRequest& request,
 
 std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   std::vector<std::string> passedOver;
-  auto expanded = ExpandInputs(request.inputs, passedOver);
+  std::vector<LinkNotFollowed> links;
+  auto expanded = ExpandInputs(request, passedOver, links);
   if (auto* error = std::get_if<PlanError>(&expanded)) return *error;
   std::vector<Input> inputs = std::move(std::get<std::vector<Input>>(expanded));
 
@@ -225,6 +231,7 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   plan.encoding = request.encoding.value_or(CsvEncoding::kUtf8);
   for (const Input& input : inputs) plan.files.push_back(input.path.string());
   plan.passedOver = std::move(passedOver);
+  plan.linksNotFollowed = std::move(links);
   return plan;
 }
 

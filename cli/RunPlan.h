@@ -6,6 +6,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/FolderInputs.h"
 
 namespace tavlon::cli {
 
@@ -19,6 +20,9 @@ struct RunPlan {
   // Files of the folders given that were not taken because they bear a default output
   // name (FolderInputs.h), in the order found; each once.
   std::vector<std::string> passedOver;
+  // With --recursive: the links to folders not followed, since their folders were read
+  // already (a loop among them), in the order met.
+  std::vector<LinkNotFollowed> linksNotFollowed;
 };
 
 // Why a request cannot run: kUsage, kOutputExists or kRunError, and a one-line message.
@@ -28,7 +32,8 @@ struct PlanError {
 };
 
 // Makes the plan for `request`, relative paths read against the current folder:
-// - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h);
+// - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h), those
+//   of its subfolders too with request.recursive;
 // - --output "-" sends CSV to standard output: --format csv must be given (else a usage
 //   error), and no output file is looked at;
 // - --encoding is a usage error unless the output is CSV;

@@ -96,6 +96,7 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
       {{"--skip-first=", "a"}, "--skip-first"},
       {{"--output", "", "a"}, "--output"},
       {{"--force=yes", "a"}, "--force takes no value"},
+      {{"--recursive=1", "a"}, "--recursive takes no value"},
       {{"--frobnicate", "a"}, "unknown option: --frobnicate"},
       {{"-f", "a"}, "unknown option: -f"},
       {{"--sheet", "", "a"}, "--sheet: a pattern cannot be empty"},
@@ -134,6 +135,29 @@ TEST(CommandLine, SheetPatternsAddUpAndTheEncodingIsTheLastNamed) {
     ASSERT_NE(request, nullptr) << Joined(c.arguments);
     EXPECT_EQ(request->sheetPatterns, c.sheetPatterns) << Joined(c.arguments);
     EXPECT_EQ(request->encoding, c.encoding) << Joined(c.arguments);
+  }
+}
+
+TEST(CommandLine, FlagsAreSetWhereverTheyStand) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool recursive;
+    bool matchHeaders;
+    std::vector<std::string> inputs;
+  };
+  static const Case kCases[] = {
+      {{"a"}, false, false, {"a"}},
+      {{"--recursive", "a"}, true, false, {"a"}},
+      {{"a", "--match-headers", "b", "--recursive"}, true, true, {"a", "b"}},
+      {{"--", "--recursive"}, false, false, {"--recursive"}},
+  };
+  for (const Case& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* request = std::get_if<MergeRequest>(&parsed);
+    ASSERT_NE(request, nullptr) << Joined(c.arguments);
+    EXPECT_EQ(request->recursive, c.recursive) << Joined(c.arguments);
+    EXPECT_EQ(request->matchHeaders, c.matchHeaders) << Joined(c.arguments);
+    EXPECT_EQ(request->inputs, c.inputs) << Joined(c.arguments);
   }
 }
 

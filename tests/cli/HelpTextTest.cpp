@@ -25,6 +25,7 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
                            "--output PATH",
                            "--sheet PATTERN",
                            "--match-headers",
+                           "--recursive",
                            "--force",
                            "--keep-going",
                            "--help",
