@@ -32,6 +32,7 @@ struct MergeRequest {
   bool keepGoing = false;
   bool matchHeaders = false;        // --match-headers: columns matched by header, not by place
   bool recursive = false;           // --recursive: a folder's subfolders too
+  bool untilBlank = false;          // --until-blank: a sheet's rows end at its first blank row
   std::vector<std::string> inputs;  // files and folders, in the order given
 };
 

@@ -87,6 +87,7 @@ class Run {
     };
     options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
     options.MatchHeaders = request_.matchHeaders;
+    options.UntilBlank = request_.untilBlank;
     if (!request_.sheetPatterns.empty()) {
       options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns)](
                                 const std::string& name) { return patterns.Chooses(name); };

@@ -65,6 +65,10 @@ Options:
                         in it, goes under the k-th output column of that header, made
                         as needed: nothing is merged or lost. A sheet whose kept rows
                         hold no value adds nothing
+  --until-blank         each sheet's kept rows end before its first row that holds
+                        no value (after --skip-first), so that notes below a blank
+                        row stay out; --skip-last then counts back from that end.
+                        The progress line counts the rows kept
   --recursive           a folder stands for the spreadsheet files of its subfolders
                         too, at any depth, in byte order of their paths from the
                         folder (a/x.csv after "a b/y.csv"). Hidden folders (.name)
@@ -156,6 +160,10 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         見出しは、出力のその見出しの k 番目の列に入り、列は必要なだけ
                         作ります（まとめたり失ったりしません）。値のないシートは何も
                         加えません
+  --until-blank         各シートの（--skip-first で除いた後の）行を、値のない最初の
+                        行の前までとします（空行の下のメモなどは読みません）。
+                        --skip-last はその終わりから数えます。進み具合は実際に
+                        コピーする行を数えます
   --recursive           フォルダのサブフォルダ（どの深さでも）の表計算ファイルも読みます。
                         順序はフォルダからのパスのバイト順（"a b/y.csv" の次に
                         a/x.csv）。隠しフォルダ（.name）には入らず、以前の出力は

@@ -68,6 +68,13 @@ struct MergeOptions {
   // its own header's column, and nothing in the columns its sheet does not have. A sheet
   // whose kept rows hold no value has no header and adds nothing.
   bool MatchHeaders = false;
+
+  // When set, each sheet's kept rows end before its first row from SkipFirst + 1 on that
+  // holds no value (no cell but empty ones and empty texts, within the used range's
+  // columns), so that notes below a blank row stay out; SkipLast then counts back from that
+  // end. A sheet whose first kept row holds no value has no row to copy. The row bar counts
+  // the rows so kept.
+  bool UntilBlank = false;
 };
 
 // The merge run: creates the output workbook, copies every kept row of every sheet of
@@ -173,6 +180,10 @@ class MergeEngine {
                                              const std::string& sheetName, const RowSpan& rows,
                                              std::int32_t LastColumn, std::int32_t OutRow,
                                              const OutputFormat* format);
+  // The rows of `Sheet` to copy: SkipFirst + 1 to LastRow less SkipLast, or with UntilBlank
+  // to the end of the table that starts at SkipFirst + 1 less SkipLast.
+  std::optional<RowSpan> KeptRows(const automation::Variant& Sheet, std::int32_t LastRow,
+                                  std::int32_t LastColumn);
   // Whether any of `rows` of `Sheet` holds a value in columns 1 to `lastColumn`.
   bool AnyValueIn(const automation::Variant& Sheet, const RowSpan& rows, std::int32_t lastColumn);
   void LeaveOutNamingWorkbook(std::int32_t startRow, const std::string& path);

@@ -78,7 +78,7 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
   view_.SetProgressBar1Position(0);
   view_.Repaint();
 
-  std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+  std::optional<RowSpan> rows = KeptRows(Sheet, LastRow, LastColumn);
   if (!rows) return;  // nothing left between the skipped head and tail
   std::vector<std::int32_t> outputColumns;
   if (options_.MatchHeaders) {
@@ -102,6 +102,23 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
     view_.SetProgressBar1Position(
         ProgressPosition(static_cast<std::int32_t>(r - rows->FirstRow + 1), rows->RowsToCopy));
   }
+}
+
+std::optional<RowSpan> MergeEngine::KeptRows(const Variant& Sheet, std::int32_t LastRow,
+                                             std::int32_t LastColumn) {
+  if (!options_.UntilBlank) return SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+  const std::optional<RowSpan> head = SheetRows(state_.SkipFirst, 0, LastRow);
+  if (!head) return std::nullopt;
+  // The table ends before its first row of no value; the notes below it are no rows of it.
+  std::int32_t tableEnd = head->EndRow;
+  for (std::int64_t r = head->FirstRow; r <= head->EndRow; ++r) {
+    const auto row = static_cast<std::int32_t>(r);
+    if (!AnyValueIn(Sheet, RowSpan{row, row, 1}, LastColumn)) {
+      tableEnd = row - 1;
+      break;
+    }
+  }
+  return SheetRows(state_.SkipFirst, state_.SkipLast, tableEnd);
 }
 
 void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, std::int32_t r,

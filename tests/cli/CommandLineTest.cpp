@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
       {{"--output", "", "a"}, "--output"},
       {{"--force=yes", "a"}, "--force takes no value"},
       {{"--recursive=1", "a"}, "--recursive takes no value"},
+      {{"--until-blank=", "a"}, "--until-blank takes no value"},
       {{"--frobnicate", "a"}, "unknown option: --frobnicate"},
       {{"-f", "a"}, "unknown option: -f"},
       {{"--sheet", "", "a"}, "--sheet: a pattern cannot be empty"},
@@ -139,24 +141,33 @@ TEST(CommandLine, SheetPatternsAddUpAndTheEncodingIsTheLastNamed) {
 }
 
 TEST(CommandLine, FlagsAreSetWhereverTheyStand) {
+  static const std::pair<const char*, bool MergeRequest::*> kFlags[] = {
+      {"--match-headers", &MergeRequest::matchHeaders},
+      {"--recursive", &MergeRequest::recursive},
+      {"--until-blank", &MergeRequest::untilBlank},
+  };
   struct Case {
     std::vector<std::string> arguments;
-    bool recursive;
-    bool matchHeaders;
+    std::vector<std::string> set;  // the flags set, the others unset
     std::vector<std::string> inputs;
   };
   static const Case kCases[] = {
-      {{"a"}, false, false, {"a"}},
-      {{"--recursive", "a"}, true, false, {"a"}},
-      {{"a", "--match-headers", "b", "--recursive"}, true, true, {"a", "b"}},
-      {{"--", "--recursive"}, false, false, {"--recursive"}},
+      {{"a"}, {}, {"a"}},
+      {{"--recursive", "a"}, {"--recursive"}, {"a"}},
+      {{"a", "--match-headers", "b", "--recursive"},
+       {"--match-headers", "--recursive"},
+       {"a", "b"}},
+      {{"--until-blank", "a", "--until-blank"}, {"--until-blank"}, {"a"}},
+      {{"--", "--recursive", "--until-blank"}, {}, {"--recursive", "--until-blank"}},
   };
   for (const Case& c : kCases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
     const auto* request = std::get_if<MergeRequest>(&parsed);
     ASSERT_NE(request, nullptr) << Joined(c.arguments);
-    EXPECT_EQ(request->recursive, c.recursive) << Joined(c.arguments);
-    EXPECT_EQ(request->matchHeaders, c.matchHeaders) << Joined(c.arguments);
+    for (const auto& [name, member] : kFlags) {
+      EXPECT_EQ(request->*member, std::ranges::find(c.set, name) != c.set.end())
+          << name << " after " << Joined(c.arguments);
+    }
     EXPECT_EQ(request->inputs, c.inputs) << Joined(c.arguments);
   }
 }

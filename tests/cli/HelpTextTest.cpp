@@ -25,6 +25,7 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
                            "--output PATH",
                            "--sheet PATTERN",
                            "--match-headers",
+                           "--until-blank",
                            "--recursive",
                            "--force",
                            "--keep-going",

@@ -168,5 +168,71 @@ TEST(MergeOptions, OnlyTheChosenSheetsAreCopiedAndCounted) {
   EXPECT_EQ(h.view.BarPositions(2), (std::vector<int>{0, 50, 100, 0, 0, 100}));
 }
 
+// Until the first blank row: a sheet's kept rows end before its first row of no value after
+// the skipped head (a row of empty texts and formatted empty cells holds none), the skipped
+// tail counts back from there, and the row bar counts the rows kept.
+TEST(MergeOptions, UntilBlankKeepsTheRowsAboveTheFirstRowOfNoValue) {
+  struct Case {
+    const char* name;
+    bool untilBlank;
+    std::int32_t skipFirst;
+    std::int32_t skipLast;
+    std::vector<std::string> rows;
+    std::vector<int> rowBar;
+  };
+  const Case kCases[] = {
+      {"without the option",
+       false,
+       0,
+       0,
+       {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t", "a.xls|S", "a.xls|S|note", "a.xls|S||note"},
+       {0, 16, 33, 50, 66, 83, 100}},
+      {"the table", true, 0, 0, {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t"}, {0, 33, 66, 100}},
+      {"after a skipped head", true, 1, 0, {"a.xls|S|2|t", "a.xls|S|3|t"}, {0, 50, 100}},
+      {"a skipped tail counts from the blank row",
+       true,
+       0,
+       1,
+       {"a.xls|S|1|t", "a.xls|S|2|t"},
+       {0, 50, 100}},
+      {"a negative tail takes the blank row",
+       true,
+       0,
+       -1,
+       {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t", "a.xls|S"},
+       {0, 25, 50, 75, 100}},
+      {"a negative head starts at row 1",
+       true,
+       -5,
+       0,
+       {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t"},
+       {0, 33, 66, 100}},
+      {"the first kept row is blank", true, 3, 0, {}, {0}},
+      {"a table below the blank row ends at the sheet's end",
+       true,
+       4,
+       0,
+       {"a.xls|S|note", "a.xls|S||note"},
+       {0, 50, 100}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MergeHarness h;
+    testsupport::FakeSheet& sheet = h.AddListedBook("a.xls").AddSheet("S");
+    for (int r = 1; r <= 3; ++r) sheet.Set(r, 1, automation::Variant(r)).Set(r, 2, "t");
+    sheet.Set(4, 1, automation::Variant(""), "0.0").Set(4, 2, automation::Variant(), "0.0");
+    sheet.Set(5, 1, "note").Set(6, 2, "note");
+    h.state.SkipFirst = c.skipFirst;
+    h.state.SkipLast = c.skipLast;
+    MergeOptions options;
+    options.UntilBlank = c.untilBlank;
+    h.Engine(std::move(options)).CallExcel();
+
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    EXPECT_EQ(OutputRows(h.excel.Saves()[0].contents.sheets.at(0)), c.rows);
+    EXPECT_EQ(h.view.BarPositions(1), c.rowBar);
+  }
+}
+
 }  // namespace
 }  // namespace tavlon::merge::testing
