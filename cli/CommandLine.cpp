@@ -101,7 +101,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       continue;
     }
     if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&
-        name != "--output" && name != "--encoding" && name != "--sheet") {
+        name != "--output" && name != "--encoding" && name != "--sheet" &&
+        name != "--sheet-index") {
       return UsageError{"unknown option: " + argument};
     }
     const std::optional<std::string> value = reader.Value(inlineValue);
@@ -126,6 +127,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return UsageError{"--sheet: " + *problem};
       }
       request.sheetPatterns.push_back(*value);
+    } else if (name == "--sheet-index") {
+      const std::optional<std::int32_t> index = merge::ParseIntegerText(*value);
+      if (!index || *index == 0) {
+        return UsageError{
+            "--sheet-index: expected a sheet's number, 1 for the first or -1 for "
+            "the last, not \"" +
+            *value + "\""};
+      }
+      request.sheetIndexes.push_back(*index);
     } else {
       const std::optional<std::int32_t> count = merge::ParseIntegerText(*value);
       if (!count) return UsageError{name + ": not a valid row count: \"" + *value + "\""};

@@ -28,6 +28,9 @@ struct MergeRequest {
   std::optional<CsvEncoding> encoding;  // --encoding when given
   // --sheet patterns in the order given; empty: every sheet is merged.
   std::vector<std::string> sheetPatterns;
+  // --sheet-index positions in the order given (never 0); a sheet at one of them, or
+  // matching a pattern, is merged.
+  std::vector<std::int32_t> sheetIndexes;
   bool force = false;
   bool keepGoing = false;
   bool matchHeaders = false;        // --match-headers: columns matched by header, not by place

@@ -54,6 +54,12 @@ Options:
                         give it again for more patterns (a sheet matching any is
                         merged). Workbooks with no matching sheet are named at the end
                         on standard error; the run goes on
+  --sheet-index N       merge the sheet at place N of every workbook: 1 the first,
+                        2 the second, -1 the last (N as for --skip-first; 0 is
+                        refused); give it again for more places. With --sheet, a
+                        sheet at one of the places or matching one of the patterns
+                        is merged, once, in the workbook's order. A place past a
+                        workbook's sheets chooses none there
   --match-headers       match columns by header: the first kept row of every sheet
                         (after --skip-first) is its header. Output row 1 holds
                         workbook, sheet and every header text in order of first
@@ -150,6 +156,11 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         小文字を区別して照合します。何度でも指定でき、どれかに合う
                         シートをまとめます。合うシートのないブックは最後に標準
                         エラー出力に表示し、処理は続けます
+  --sheet-index N       各ブックの N 番目のシートをまとめます。1 は最初、2 は 2 番目、
+                        -1 は最後（N は --skip-first と同じ書き方、0 は不可）。何度でも
+                        指定できます。--sheet と併用すると、どちらかに当たるシートを
+                        ブックの順に一度ずつまとめます。シートの数を超える番号は、
+                        そのブックでは何も選びません
   --match-headers       列を見出しで合わせます。各シートの（--skip-first で除いた後の）
                         最初の行を見出しとし、出力の 1 行目は workbook、sheet と、
                         現れた順のすべての見出しになります。各セルは表示形式とともに

@@ -36,10 +36,12 @@ struct MergeOptions {
   // that is 32,767 characters long, where the office cuts longer texts as it reads them.
   std::function<void(const std::string& message)> OnWarning;
 
-  // When set, only the sheets whose name (as Worksheets(i).Name reads it) it accepts are
-  // copied, and the sheet bar counts those alone: all names are read before the first
-  // sheet is copied. Unset, every sheet is copied.
-  std::function<bool(const std::string& sheetName)> SheetChosen;
+  // When set, only the sheets it accepts are copied, and the sheet bar counts those alone:
+  // it is asked of every sheet, with the name that Worksheets(i).Name reads, i (from 1) and
+  // the workbook's sheet count, before the first sheet is copied. Unset, every sheet is
+  // copied.
+  std::function<bool(const std::string& sheetName, std::int32_t index, std::int32_t count)>
+      SheetChosen;
 
   // When set with SheetChosen, told (with the workbook's full path) of a workbook that has
   // no sheet it accepts; the run goes on.

@@ -48,7 +48,8 @@ std::vector<std::int32_t> MergeEngine::ChosenSheets() {
   const std::int32_t SheetCount = state_.SrcBook.Get("Worksheets").Get("Count").ToInteger();
   for (std::int64_t i = 1; i <= SheetCount; ++i) {
     const auto index = static_cast<std::int32_t>(i);
-    if (options_.SheetChosen(state_.SrcBook.Get("Worksheets", {index}).Get("Name").ToText())) {
+    if (options_.SheetChosen(state_.SrcBook.Get("Worksheets", {index}).Get("Name").ToText(), index,
+                             SheetCount)) {
       chosen.push_back(index);
     }
   }

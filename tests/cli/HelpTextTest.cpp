@@ -26,6 +26,7 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
                            "--sheet PATTERN",
                            "--match-headers",
                            "--until-blank",
+                           "--sheet-index N",
                            "--recursive",
                            "--force",
                            "--keep-going",

@@ -155,7 +155,10 @@ TEST(MergeOptions, OnlyTheChosenSheetsAreCopiedAndCounted) {
   FillSheet(h.AddListedBook("b.xls").AddSheet("none"), 2, 1);
   FillSheet(h.AddListedBook("c.xls").AddSheet("B"), 1, 1);
   MergeOptions options;
-  options.SheetChosen = [](const std::string& name) { return name == "B" || name == "D"; };
+  options.SheetChosen = [](const std::string& name, std::int32_t index, std::int32_t count) {
+    // By name in a.xls; by place (the last of four) nowhere else.
+    return name == "B" || (index == 4 && count == 4);
+  };
   std::vector<std::string> noneChosen;
   options.OnNoSheetChosen = [&](const std::string& path) { noneChosen.push_back(path); };
   h.Engine(std::move(options)).CallExcel();
