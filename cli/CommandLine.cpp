@@ -52,6 +52,7 @@ bool MergeRequest::*FlagMember(const std::string& name) {
       {"--keep-going", &MergeRequest::keepGoing},
       {"--match-headers", &MergeRequest::matchHeaders},
       {"--recursive", &MergeRequest::recursive},
+      {"--path-column", &MergeRequest::pathColumn},
       {"--until-blank", &MergeRequest::untilBlank},
   };
   for (const auto& [flagName, member] : kFlags) {

@@ -35,6 +35,7 @@ struct MergeRequest {
   bool keepGoing = false;
   bool matchHeaders = false;        // --match-headers: columns matched by header, not by place
   bool recursive = false;           // --recursive: a folder's subfolders too
+  bool pathColumn = false;          // --path-column: the workbook's path, not its name
   bool untilBlank = false;          // --until-blank: a sheet's rows end at its first blank row
   std::vector<std::string> inputs;  // files and folders, in the order given
 };

@@ -88,6 +88,7 @@ class Run {
     options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
     options.MatchHeaders = request_.matchHeaders;
     options.UntilBlank = request_.untilBlank;
+    if (request_.pathColumn) options.WorkbookColumnTexts = plan_.shownPaths;
     if (!request_.sheetPatterns.empty() || !request_.sheetIndexes.empty()) {
       options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns),
                              &positions = request_.sheetIndexes](

@@ -75,6 +75,9 @@ Options:
                         no value (after --skip-first), so that notes below a blank
                         row stay out; --skip-last then counts back from that end.
                         The progress line counts the rows kept
+  --path-column         the first column holds each workbook's path instead of its
+                        name: from the folder given that it was found in (a/b/x.xlsx),
+                        or, for a file named itself, from the working folder
   --recursive           a folder stands for the spreadsheet files of its subfolders
                         too, at any depth, in byte order of their paths from the
                         folder (a/x.csv after "a b/y.csv"). Hidden folders (.name)
@@ -175,6 +178,9 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         行の前までとします（空行の下のメモなどは読みません）。
                         --skip-last はその終わりから数えます。進み具合は実際に
                         コピーする行を数えます
+  --path-column         1 列目にブック名の代わりにパスを入れます。フォルダで見つけた
+                        ブックはそのフォルダから（a/b/x.xlsx）、直接指定したファイルは
+                        作業フォルダからのパスです
   --recursive           フォルダのサブフォルダ（どの深さでも）の表計算ファイルも読みます。
                         順序はフォルダからのパスのバイト順（"a b/y.csv" の次に
                         a/x.csv）。隠しフォルダ（.name）には入らず、以前の出力は

@@ -18,6 +18,8 @@ namespace {
 struct Input {
   fs::path path;
   bool fromFolder = false;
+  // The path from the folder it was found in, or from the working folder when named.
+  std::string shown;
 };
 
 fs::path Absolute(const std::string& path) { return fs::absolute(path).lexically_normal(); }
@@ -54,12 +56,15 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const MergeRequest& req
       return PlanError{ExitStatus::kUsage, "no such file or folder: " + Quoted(argument)};
     }
     if (!fs::is_directory(status)) {
-      inputs.push_back({path, false});
+      inputs.push_back({path, false, path.lexically_relative(fs::current_path()).string()});
       continue;
     }
     try {
       FolderFiles found = SpreadsheetFilesIn(path, request.recursive);
-      for (fs::path& file : found.files) inputs.push_back({std::move(file), true});
+      for (fs::path& file : found.files) {
+        std::string shown = file.lexically_relative(path).string();
+        inputs.push_back({std::move(file), true, std::move(shown)});
+      }
       for (LinkNotFollowed& link : found.linksNotFollowed) links.push_back(std::move(link));
       // A folder given twice passes its earlier outputs over once.
       for (const fs::path& file : found.passedOver) {
@@ -229,7 +234,10 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   plan.toStandardOutput = toStandardOutput;
   plan.formatIndex = formatIndex;
   plan.encoding = request.encoding.value_or(CsvEncoding::kUtf8);
-  for (const Input& input : inputs) plan.files.push_back(input.path.string());
+  for (const Input& input : inputs) {
+    plan.files.push_back(input.path.string());
+    plan.shownPaths.push_back(input.shown);
+  }
   plan.passedOver = std::move(passedOver);
   plan.linksNotFollowed = std::move(links);
   return plan;

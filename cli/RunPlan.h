@@ -13,7 +13,10 @@ namespace tavlon::cli {
 // A request checked against the file system and made concrete: every path absolute.
 struct RunPlan {
   std::vector<std::string> files;  // the workbooks, in the order they are merged
-  std::string outputPath;          // empty when the rows go to standard output
+  // Each file's path as --path-column shows it: from the folder given that it was found in,
+  // or, for a file named itself, from the working folder ("../" where it lies outside).
+  std::vector<std::string> shownPaths;
+  std::string outputPath;  // empty when the rows go to standard output
   bool toStandardOutput = false;
   int formatIndex = 0;  // the index (OutputFormats.h) of the format the output is written in
   CsvEncoding encoding = CsvEncoding::kUtf8;  // of a CSV output

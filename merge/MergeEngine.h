@@ -71,6 +71,11 @@ struct MergeOptions {
   // whose kept rows hold no value has no header and adds nothing.
   bool MatchHeaders = false;
 
+  // When not empty, the first column of every row copied from the workbook listed at index
+  // i holds WorkbookColumnTexts[i] (the path it was found by, say) instead of the
+  // workbook's Name; the run view still shows the Name. REQUIRES: one text per listed file.
+  std::vector<std::string> WorkbookColumnTexts;
+
   // When set, each sheet's kept rows end before its first row from SkipFirst + 1 on that
   // holds no value (no cell but empty ones and empty texts, within the used range's
   // columns), so that notes below a blank row stay out; SkipLast then counts back from that
@@ -235,6 +240,7 @@ class MergeEngine {
   MergeOptions options_;
   WorkbookTraces traces_;
   std::string workbookPath_;          // of the workbook being copied
+  int workbookIndex_ = 0;             // its row in the file list
   std::optional<LongText> longText_;  // the first text that some output format would cut
   HeaderColumns headers_;             // with MatchHeaders: the matched output columns
   bool filledCellsServed_ = true;     // until the application says it has no NextFilledCells

@@ -128,7 +128,10 @@ void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, s
                           const std::vector<std::int32_t>& outputColumns) {
   // Each value is read before the output sheet is fetched; the names are read afresh for
   // every row.
-  const Variant bookName = state_.SrcBook.Get("Name");
+  const Variant bookName =
+      options_.WorkbookColumnTexts.empty()
+          ? state_.SrcBook.Get("Name")
+          : Variant(options_.WorkbookColumnTexts.at(static_cast<std::size_t>(workbookIndex_)));
   WriteOutputCell(OutRow, 1, "Value", bookName);
   const Variant sheetName = Sheet.Get("Name");
   WriteOutputCell(OutRow, 2, "Value", sheetName);

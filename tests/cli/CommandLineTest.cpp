@@ -99,6 +99,7 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
       {{"--force=yes", "a"}, "--force takes no value"},
       {{"--recursive=1", "a"}, "--recursive takes no value"},
       {{"--until-blank=", "a"}, "--until-blank takes no value"},
+      {{"--path-column=yes", "a"}, "--path-column takes no value"},
       {{"--sheet-index", "0", "a"}, "--sheet-index: expected a sheet's number"},
       {{"--sheet-index=x", "a"}, "not \"x\""},
       {{"--sheet-index", "1.5", "a"}, "not \"1.5\""},
@@ -159,6 +160,7 @@ TEST(CommandLine, FlagsAreSetWhereverTheyStand) {
       {"--match-headers", &MergeRequest::matchHeaders},
       {"--recursive", &MergeRequest::recursive},
       {"--until-blank", &MergeRequest::untilBlank},
+      {"--path-column", &MergeRequest::pathColumn},
   };
   struct Case {
     std::vector<std::string> arguments;
@@ -172,6 +174,7 @@ TEST(CommandLine, FlagsAreSetWhereverTheyStand) {
        {"--match-headers", "--recursive"},
        {"a", "b"}},
       {{"--until-blank", "a", "--until-blank"}, {"--until-blank"}, {"a"}},
+      {{"--path-column", "--recursive", "a"}, {"--recursive", "--path-column"}, {"a"}},
       {{"--", "--recursive", "--until-blank"}, {}, {"--recursive", "--until-blank"}},
   };
   for (const Case& c : kCases) {

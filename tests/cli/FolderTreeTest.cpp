@@ -87,5 +87,37 @@ TEST_F(FolderTreeTest, RecursiveMergesExactlyTheTreesFilesInPathOrder) {
   }
 }
 
+// --path-column: the first column holds the path from the folder given, so that files of one
+// name in two folders stay apart; without it, their names alone.
+TEST_F(FolderTreeTest, PathColumnShowsEachWorkbooksPathFromTheFolderGiven) {
+  std::ofstream(In() / "tree/a/b/top.xlsx.csv") << "second\n";
+  fs::copy_file(In() / "tree/top.xlsx", In() / "tree/a/top.xlsx");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> firstColumn;
+  };
+  const Case kCases[] = {
+      {{"--recursive"},
+       {"Z.csv", "s.xlsx", "a1.csv", "b1.xlsx", "c1.csv", "o.csv", "top.xlsx.csv", "top.xlsx",
+        "top.xlsx"}},
+      {{"--recursive", "--path-column"},
+       {"Z.csv", "a b/s.xlsx", "a/a1.csv", "a/b/b1.xlsx", "a/b/c/c1.csv", "a/b/ext/o.csv",
+        "a/b/top.xlsx.csv", "a/top.xlsx", "top.xlsx"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.options.back());
+    const std::string output = (temp_.Path() / "out.csv").string();
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"--output", output, In("tree")});
+    const CommandResult result = Run(arguments);
+    ASSERT_EQ(result.end.exitCode, 0) << result.err;
+    std::vector<std::string> firstColumn;
+    for (const std::vector<std::string>& row : CsvCells(ReadFile(output))) {
+      firstColumn.push_back(row.at(0));
+    }
+    EXPECT_EQ(firstColumn, c.firstColumn);
+  }
+}
+
 }  // namespace
 }  // namespace tavlon::cli::testing

@@ -27,6 +27,7 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
                            "--match-headers",
                            "--until-blank",
                            "--sheet-index N",
+                           "--path-column",
                            "--recursive",
                            "--force",
                            "--keep-going",

@@ -221,6 +221,29 @@ TEST_F(RunPlanTest, RecursiveWalksTheTreeInPathOrderAndFollowsEachFolderOnce) {
   }
 }
 
+// The paths --path-column shows: from the folder given that a file was found in, or from
+// the working folder for a file named itself, wherever it lies.
+TEST_F(RunPlanTest, EachFileIsShownByItsPathFromWhereItWasFound) {
+  for (const char* file : {"work/a.xls", "work/sub/b.xls", "work/sub/deep/c.xls", "other/d.xls"}) {
+    temp_.MakeFile(file);
+  }
+  MergeRequest request =
+      Request({"a.xls", In("work/sub/b.xls"), "sub", "../other/d.xls", "./sub/../a.xls"});
+  request.recursive = true;
+  request.output = In("merged.csv");
+  const fs::path before = fs::current_path();
+  fs::current_path(temp_.Path() / "work");
+  const auto result = MakeRunPlan(request);
+  fs::current_path(before);
+  ASSERT_TRUE(std::holds_alternative<RunPlan>(result));
+  const RunPlan& plan = std::get<RunPlan>(result);
+  EXPECT_EQ(plan.files, (std::vector<std::string>{In("work/a.xls"), In("work/sub/b.xls"),
+                                                  In("work/sub/b.xls"), In("work/sub/deep/c.xls"),
+                                                  In("other/d.xls"), In("work/a.xls")}));
+  EXPECT_EQ(plan.shownPaths, (std::vector<std::string>{"a.xls", "sub/b.xls", "b.xls", "deep/c.xls",
+                                                       "../other/d.xls", "a.xls"}));
+}
+
 TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
   temp_.MakeFile("a.xls");
   struct Case {

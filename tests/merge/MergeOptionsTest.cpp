@@ -171,6 +171,34 @@ TEST(MergeOptions, OnlyTheChosenSheetsAreCopiedAndCounted) {
   EXPECT_EQ(h.view.BarPositions(2), (std::vector<int>{0, 50, 100, 0, 0, 100}));
 }
 
+// Texts for the first column: each workbook's rows lead with its own, in list order, also
+// with columns matched by header; the progress panel still names the workbook.
+TEST(MergeOptions, WorkbookColumnTextsLeadTheRowsInPlaceOfTheNames) {
+  for (const bool matchHeaders : {false, true}) {
+    SCOPED_TRACE(matchHeaders ? "by header" : "by place");
+    MergeHarness h;
+    FillSheet(h.AddListedBook("a.xls").AddSheet("A"), 2, 1);
+    FillSheet(h.AddListedBook("b.xls").AddSheet("B"), 2, 1);
+    MergeOptions options;
+    options.WorkbookColumnTexts = {"x/a.xls", "y/z/b.xls"};
+    options.MatchHeaders = matchHeaders;
+    h.Engine(std::move(options)).CallExcel();
+
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    const std::vector<std::string> rows =
+        matchHeaders
+            ? std::vector<std::string>{"workbook|sheet|11", "x/a.xls|A|21", "y/z/b.xls|B|21"}
+            : std::vector<std::string>{"x/a.xls|A|11", "x/a.xls|A|21", "y/z/b.xls|B|11",
+                                       "y/z/b.xls|B|21"};
+    EXPECT_EQ(OutputRows(h.excel.Saves()[0].contents.sheets.at(0)), rows);
+    std::vector<std::string> shown;
+    for (const std::string& event : h.view.EventTexts()) {
+      if (event.starts_with("Label2=")) shown.push_back(event);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Label2=a.xls", "Label2=b.xls"}));
+  }
+}
+
 // Until the first blank row: a sheet's kept rows end before its first row of no value after
 // the skipped head (a row of empty texts and formatted empty cells holds none), the skipped
 // tail counts back from there, and the row bar counts the rows kept.
