@@ -61,6 +61,17 @@ bool MergeRequest::*FlagMember(const std::string& name) {
   return nullptr;
 }
 
+// A whole number of seconds within the bounds of --office-timeout, in plain decimal digits.
+std::optional<std::chrono::seconds> ParseOfficeTimeout(const std::string& text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const int seconds = std::stoi(text);
+  if (seconds < kOfficeTimeoutMinimum || seconds > kOfficeTimeoutMaximum) return std::nullopt;
+  return std::chrono::seconds(seconds);
+}
+
 }  // namespace
 
 std::string FormatChoices(std::string_view merge::OutputFormat::*column) {
@@ -103,7 +114,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&
         name != "--output" && name != "--encoding" && name != "--sheet" &&
-        name != "--sheet-index") {
+        name != "--sheet-index" && name != "--office-timeout") {
       return UsageError{"unknown option: " + argument};
     }
     const std::optional<std::string> value = reader.Value(inlineValue);
@@ -122,6 +133,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       request.encoding = FindEncoding(*value);
       if (!request.encoding) {
         return UsageError{"--encoding: expected utf-8, utf-8-bom or cp932, not \"" + *value + "\""};
+      }
+    } else if (name == "--office-timeout") {
+      request.officeTimeout = ParseOfficeTimeout(*value);
+      if (!request.officeTimeout) {
+        return UsageError{"--office-timeout: expected a whole number of seconds from " +
+                          std::to_string(kOfficeTimeoutMinimum) + " to " +
+                          std::to_string(kOfficeTimeoutMaximum) + ", not \"" + *value + "\""};
       }
     } else if (name == "--sheet") {
       if (std::optional<std::string> problem = SheetPatternProblem(*value)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ struct MergeRequest {
   bool recursive = false;           // --recursive: a folder's subfolders too
   bool pathColumn = false;          // --path-column: the workbook's path, not its name
   bool untilBlank = false;          // --until-blank: a sheet's rows end at its first blank row
+  // --office-timeout when given: how long LibreOffice may load or save a file without
+  // progress before it is stopped.
+  std::optional<std::chrono::seconds> officeTimeout;
   std::vector<std::string> inputs;  // files and folders, in the order given
 };
 
@@ -48,6 +52,11 @@ struct UsageError {
 };
 
 using ParsedCommandLine = std::variant<MergeRequest, HelpRequest, UsageError>;
+
+// The bounds of --office-timeout, in seconds: a day at most, so that a stuck office is still
+// stopped within the run.
+inline constexpr int kOfficeTimeoutMinimum = 1;
+inline constexpr int kOfficeTimeoutMaximum = 86'400;
 
 // Reads the arguments after the program's name. Options may come anywhere, as "--name
 // VALUE" or "--name=VALUE"; "--" ends the options. Skip counts follow the window's

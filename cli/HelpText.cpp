@@ -90,6 +90,12 @@ Options:
                         or whose sheet does not fit the output sheet (1,048,576 rows,
                         16,384 columns with the two name columns), and go on with the
                         others
+  --office-timeout SECONDS
+                        stop LibreOffice when it loads or saves a file for SECONDS
+                        without progress (1 to 86400, default 300): that workbook (or
+                        the output) fails naming the file and the limit, as any failed
+                        workbook does; with --keep-going the run goes on with a new
+                        LibreOffice. Nothing of the stopped one is left behind
   -h, --help            show this help
 
 Output: without --output, tavlon.slk, tavlon.csv, tavlon.xls, tavlon.xlsx or tavlon.ods
@@ -191,6 +197,13 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
   --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
                         ブック名とシート名の列を含めて 16,384 列）に収まらないシートの
                         あるブックを報告して除外し、残りを続けます
+  --office-timeout SECONDS
+                        LibreOffice がファイルの読み込みや保存で SECONDS 秒のあいだ
+                        進まないとき、LibreOffice を止めます（1 から 86400、既定は
+                        300）。そのブック（または出力）はファイル名と制限時間を示して
+                        失敗し、ほかの失敗したブックと同じに扱います。--keep-going
+                        があれば新しい LibreOffice で続けます。止めた LibreOffice の
+                        プロセスや一時フォルダは残りません
   -h, --help            このヘルプを表示します
 
 出力: --output がなければ、最初のブックのフォルダの tavlon.slk、tavlon.csv、

@@ -64,7 +64,8 @@ int RunMergeCommand(int argc, char** argv, const RunAnnouncement& announce) {
   const RunPlan& plan = std::get<RunPlan>(planned);
   if (announce) {
     announce(plan.files,
-             merge::kOutputFormats[static_cast<std::size_t>(plan.formatIndex)].saveAsCode);
+             merge::kOutputFormats[static_cast<std::size_t>(plan.formatIndex)].saveAsCode,
+             request.officeTimeout);
   }
 
   InterruptHandler interrupts;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +11,10 @@ namespace tavlon::cli {
 
 // Told, once the run is planned and before its spreadsheet application is created, the
 // workbooks the run merges and the SaveAs code of its output format: what the application
-// will have to read and write.
+// will have to read and write; and --office-timeout when given.
 using RunAnnouncement =
-    std::function<void(const std::vector<std::string>& files, std::int32_t saveAsCode)>;
+    std::function<void(const std::vector<std::string>& files, std::int32_t saveAsCode,
+                       std::optional<std::chrono::seconds> officeTimeout)>;
 
 // The whole of tavlon-merge after its spreadsheet application has been registered under
 // "Excel.Application": reads the arguments, answers --help, refuses bad usage, runs the

@@ -14,7 +14,10 @@ int main(int argc, char** argv) {
   tavlon::libreoffice::RegisterLibreOfficeServer(tavlon::automation::ServerRegistry::Global(),
                                                  [&options] { return options; });
   return tavlon::cli::RunMergeCommand(
-      argc, argv, [&options](const std::vector<std::string>& files, std::int32_t saveAsCode) {
+      argc, argv,
+      [&options](const std::vector<std::string>& files, std::int32_t saveAsCode,
+                 std::optional<std::chrono::seconds> officeTimeout) {
         options.officeNeeded = tavlon::libreoffice::OfficeNeededFor(files, saveAsCode);
+        if (officeTimeout) options.session.stallLimit = *officeTimeout;
       });
 }

@@ -107,9 +107,9 @@ void MergeEngine::CopyWorkbookOrLeaveOut(int index, std::string& path, std::int3
   try {
     CopyWorkbook(index, path, OutRow);
   } catch (const automation::EOleError& error) {
-    // Only the spreadsheet application's refusals concern one workbook; anything else
-    // (memory, the window) ends the run, and so does an application that has gone, as
-    // leaving the workbook out would ask it for more.
+    // Every failure inside one workbook arrives as an automation error naming it, memory
+    // running out among them (RethrowNamingWorkbook). An application that has gone ends
+    // the run all the same: leaving the workbook out would ask it for more.
     if (ApplicationIsGone(error) || !options_.OnWorkbookFailed(path, error)) throw;
     LeaveOutNamingWorkbook(startRow, path);
     OutRow = startRow;

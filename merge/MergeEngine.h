@@ -99,12 +99,13 @@ class MergeEngine {
   // application told to quit, end requested); an error in the clean-up ends it there and
   // passes on instead, its message led by the run's (see RethrowCleanUpFailure). An error
   // while a workbook is opened, read, closed or left out names that workbook's path
-  // (RethrowNamingWorkbook). With OnWorkbookFailed, a workbook left out is also closed, the
-  // application's events are switched back on, and the output cells it wrote are emptied
-  // and given back the format of an untouched cell; an error while doing so ends the run.
-  // A workbook whose sheet does not fit the output sheet (OutputSheetFull, OutputTextTooLong)
-  // is offered to OnWorkbookFailed too; an application that has gone (ApplicationIsGone) is
-  // not.
+  // (RethrowNamingWorkbook); one of another kind than the application's (memory running
+  // out, an unexpected failure) becomes an automation error that says so in plain words. With
+  // OnWorkbookFailed, a workbook left out is also closed, the application's events are switched
+  // back on, and the output cells it wrote are emptied and given back the format of an untouched
+  // cell; an error while doing so ends the run. A workbook whose sheet does not fit the output
+  // sheet (OutputSheetFull, OutputTextTooLong) is offered to OnWorkbookFailed too; an application
+  // that has gone (ApplicationIsGone) is not.
   void CallExcel();
 
   // Copies every sheet of state.SrcBook (every chosen one, with SheetChosen) into the first sheet

@@ -1,5 +1,7 @@
 #include "merge/RunErrors.h"
 
+#include <new>
+
 #include "merge/FileRowRule.h"
 #include "merge/OutputSheet.h"
 #include "merge/automation/OleErrors.h"
@@ -25,6 +27,14 @@ using automation::EOleSysError;
   }
 }
 
+// REQUIRES: called inside the catch block of `e`. Throws `e` again with `path` named in its
+// message.
+[[noreturn]] void RethrowNamed(const std::string& path, const std::exception& e) {
+  const std::string named = NamingFile(path, e.what());
+  if (named == e.what()) throw;
+  RethrowWithMessage(named);
+}
+
 std::string MessageOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -46,10 +56,17 @@ std::string NamingFile(const std::string& path, const std::string& message) {
 void RethrowNamingWorkbook(const std::string& path) {
   try {
     throw;
-  } catch (const std::exception& e) {
-    const std::string named = NamingFile(path, e.what());
-    if (named == e.what()) throw;
-    RethrowWithMessage(named);
+  } catch (const automation::EOleError& e) {
+    RethrowNamed(path, e);
+  } catch (const OutputSheetFull& e) {
+    RethrowNamed(path, e);
+  } catch (const std::bad_alloc&) {
+    throw EOleException(automation::hresult::kOutOfMemory, kWorkbookFailureSource,
+                        NamingFile(path, "there was not enough memory to read or copy it"));
+  } catch (...) {
+    throw EOleException(
+        automation::hresult::kUnspecified, kWorkbookFailureSource,
+        NamingFile(path, "it could not be read or copied: Tavlon failed unexpectedly on it"));
   }
 }
 

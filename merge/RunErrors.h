@@ -13,8 +13,16 @@ std::string NamingFile(const std::string& path, const std::string& message);
 
 // REQUIRES: called inside a catch block. Throws the error being handled again with
 // `path` named in its message (see NamingFile): an automation error keeps its class, code
-// and source, an OutputSheetFull (or OutputTextTooLong) stays one; any other error passes on unchanged.
+// and source, an OutputSheetFull (or OutputTextTooLong) stays one. Any other error (memory
+// running out, a fault of this program or of a library it uses) becomes an EOleException
+// naming the workbook and saying what happened in the user's words, never the library's:
+// the workbook could not be read or copied, for want of memory (code kOutOfMemory) or for
+// an unexpected failure (kUnspecified); so it counts as that workbook's failure, which a
+// run that leaves workbooks out goes on from.
 [[noreturn]] void RethrowNamingWorkbook(const std::string& path);
+
+// The source of the errors RethrowNamingWorkbook makes of errors of other kinds.
+inline constexpr const char* kWorkbookFailureSource = "Tavlon";
 
 // Whether `error` says that the spreadsheet application can serve nothing more in this
 // run: it has ended or quit (RPC_E_DISCONNECTED, RPC_S_SERVER_UNAVAILABLE). Such an error

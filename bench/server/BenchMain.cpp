@@ -4,7 +4,8 @@
 // checks that each CSV output holds the values of the conversion, and ends with the worst
 // ratio over shapes 1 and 2. The floor of every output is the conversion to CSV; an XLS
 // output is also set against the conversion to XLS, which pays for writing Excel 97 files
-// as the output does.
+// as the output does; an XLSX output, written here streamed, against the CSV output of the
+// same run, the least a run writing the same cells can take.
 //
 //   bench_server            shapes 1 (.xlsx, .xls, .ods), 2 and 3 (.xlsx)
 //   bench_server stray      one sheet holding A1 and H1000001 and nothing between; and one
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ struct Case {
   std::vector<fs::path> inputs;
   long rows;
   bool countsForWorst;  // shapes 1 and 2
-  std::vector<const char*> formats = {"csv", "slk", "xls"};
+  std::vector<const char*> formats = {"csv", "slk", "xls", "xlsx"};
   // The floor: the office's conversion to CSV, or, where set, tavlon-merge of these inputs
   // to the case's first format.
   std::vector<fs::path> baseline = {};
@@ -56,6 +58,7 @@ double RunCase(const Case& c, bool& allSame) {
                                scratch.Path() / (std::string("baseline.") + c.formats.front()));
   std::printf("  %s\n", Describe("floor", floor).c_str());
   double worst = 0;
+  std::optional<Measurement> csv;  // the CSV output's, for the XLSX output's ratio
   for (const char* format : c.formats) {
     if (std::string(format) == "xls" && c.rows > kXlsRows) {
       std::printf("  xls: not measured, %ld rows do not fit an XLS file\n", c.rows);
@@ -73,7 +76,11 @@ double RunCase(const Case& c, bool& allSame) {
       std::printf("  %s  tavlon xls/xls floor %.2f\n", Describe("xls floor", xlsFloor).c_str(),
                   tavlon.seconds / xlsFloor.seconds);
     }
+    if (std::string(format) == "xlsx" && csv) {
+      std::printf("  tavlon xlsx/csv %.2f\n", tavlon.seconds / csv->seconds);
+    }
     if (std::string(format) == "csv") {
+      csv = tavlon;
       const std::string difference =
           DifferenceFromConversion(output, scratch.Path() / "conversion");
       if (difference.empty()) {

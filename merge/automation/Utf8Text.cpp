@@ -71,6 +71,25 @@ std::string ReadableUtf8(std::string_view bytes) {
   });
 }
 
+void AppendUtf8(char32_t code, std::string& out) {
+  auto byte = [](char32_t bits) { return static_cast<char>(static_cast<unsigned char>(bits)); };
+  if (code < 0x80) {
+    out += byte(code);
+  } else if (code < 0x800) {
+    out += byte(0xC0 | code >> 6);
+    out += byte(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += byte(0xE0 | code >> 12);
+    out += byte(0x80 | (code >> 6 & 0x3F));
+    out += byte(0x80 | (code & 0x3F));
+  } else {
+    out += byte(0xF0 | code >> 18);
+    out += byte(0x80 | (code >> 12 & 0x3F));
+    out += byte(0x80 | (code >> 6 & 0x3F));
+    out += byte(0x80 | (code & 0x3F));
+  }
+}
+
 std::string Utf8Replacing(std::string_view bytes) {
   return WithInvalidBytes(bytes, [](unsigned char) { return std::string("\uFFFD"); });
 }

@@ -21,6 +21,9 @@ bool IsValidUtf8(std::string_view bytes);
 // valid UTF-8 stays readable text and still tells the bytes apart.
 std::string ReadableUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of `code` (REQUIRES: a code point up to U+10FFFF, not a surrogate).
+void AppendUtf8(char32_t code, std::string& out);
+
 // `bytes` as text: its valid UTF-8 as it is, and every other byte replaced by U+FFFD, as the
 // office replaces them when it takes such bytes as text.
 std::string Utf8Replacing(std::string_view bytes);

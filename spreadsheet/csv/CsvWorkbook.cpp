@@ -16,6 +16,7 @@
 #include "spreadsheet/csv/CsvFields.h"
 #include "spreadsheet/csv/CsvRecords.h"
 #include "spreadsheet/csv/CsvText.h"
+#include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/model/SourceFile.h"
 
@@ -28,15 +29,24 @@ using spreadsheet::CellContent;
 using spreadsheet::Fail;
 using spreadsheet::FailOpen;
 using spreadsheet::Quoted;
+namespace limits = spreadsheet::limits;
 
 constexpr std::int32_t kSheetRows = 1'048'576;
 constexpr std::int32_t kSheetColumns = 16'384;
 constexpr std::int32_t kGeneralKey = 0;
 constexpr const char* kGeneralCode = "General";
 
-// The cells of a CSV file as its records give them, row by row.
+// A field of a CSV file with content: an empty field is no cell, so that a wide row of few
+// values costs its values, not its width.
+struct CsvCell {
+  std::int32_t row;
+  std::int32_t column;
+  CellContent content;
+};
+
+// The cells of a CSV file as its records give them, in row order, each row's in column order.
 struct CsvCells {
-  std::vector<std::vector<CellContent>> rows;
+  std::vector<CsvCell> cells;
   std::optional<CellArea> contentArea;
 };
 
@@ -56,6 +66,7 @@ std::string DecodedText(const fs::path& path, std::string_view bytes) {
 
 CsvCells ReadCells(const fs::path& path, std::string_view text) {
   CsvCells cells;
+  std::int64_t textBytes = 0;
   ReadCsvRecords(text, [&](std::size_t record, std::size_t field, std::string_view value) {
     if (record >= kSheetRows) {
       FailOpen(path, "it holds more than the 1,048,576 rows of a sheet");
@@ -64,14 +75,22 @@ CsvCells ReadCells(const fs::path& path, std::string_view text) {
       FailOpen(path, "its row " + std::to_string(record + 1) +
                          " holds more than the 16,384 columns of a sheet");
     }
-    if (cells.rows.size() <= record) cells.rows.resize(record + 1);
     CellContent content = CsvFieldContent(value);
     if (content.IsEmpty()) return;
-    std::vector<CellContent>& row = cells.rows[record];
-    if (row.size() <= field) row.resize(field + 1);
-    row[field] = std::move(content);
-    spreadsheet::ExtendArea(cells.contentArea, static_cast<std::int32_t>(record),
-                            static_cast<std::int32_t>(field));
+    if (cells.cells.size() == static_cast<std::size_t>(limits::kCells)) {
+      FailOpen(path, "it holds " + limits::MoreThanLimit(limits::kCells, "cells with values"));
+    }
+    if (content.Kind() == automation::VariantKind::String) {
+      textBytes += static_cast<std::int64_t>(content.String().size());
+      if (textBytes > limits::kTextBytes) {
+        FailOpen(path,
+                 "its texts hold " + limits::MoreThanLimit(limits::kTextBytes, "bytes of text"));
+      }
+    }
+    const auto row = static_cast<std::int32_t>(record);
+    const auto column = static_cast<std::int32_t>(field);
+    cells.cells.push_back({row, column, std::move(content)});
+    spreadsheet::ExtendArea(cells.contentArea, row, column);
   });
   return cells;
 }
@@ -81,23 +100,20 @@ CsvCells ReadCells(const fs::path& path, std::string_view text) {
 // workbook changed.
 class CsvBulkCells : public spreadsheet::ReadOnlyCells {
  public:
-  CsvBulkCells(std::vector<std::vector<CellContent>> rows, bool& changed)
-      : ReadOnlyCells(changed), rows_(std::move(rows)) {}
+  CsvBulkCells(std::vector<CsvCell> cells, bool& changed)
+      : ReadOnlyCells(changed), cells_(std::move(cells)) {}
 
   void ReadContents(
       const CellArea& area,
       const std::function<void(std::int32_t, std::int32_t, CellContent)>& take) override {
-    for (std::int32_t r = area.firstRow; r <= area.lastRow; ++r) {
-      if (static_cast<std::size_t>(r) >= rows_.size()) break;
-      std::vector<CellContent>& row = rows_[static_cast<std::size_t>(r)];
-      const auto end =
-          std::min<std::int32_t>(static_cast<std::int32_t>(row.size()) - 1, area.lastColumn);
-      for (std::int32_t c = area.firstColumn; c <= end; ++c) {
-        CellContent& cell = row[static_cast<std::size_t>(c)];
-        if (!cell.IsEmpty()) take(r, c, std::move(cell));
+    auto cell = std::ranges::lower_bound(cells_, area.firstRow, {}, &CsvCell::row);
+    for (; cell != cells_.end() && cell->row <= area.lastRow; ++cell) {
+      if (cell->column >= area.firstColumn && cell->column <= area.lastColumn) {
+        take(cell->row, cell->column, std::move(cell->content));
       }
     }
-    rows_.clear();
+    cells_.clear();
+    cells_.shrink_to_fit();
   }
 
   void ReadFormatRuns(
@@ -107,7 +123,7 @@ class CsvBulkCells : public spreadsheet::ReadOnlyCells {
   }
 
  private:
-  std::vector<std::vector<CellContent>> rows_;
+  std::vector<CsvCell> cells_;
 };
 
 // The one number format of a CSV workbook.
@@ -144,7 +160,7 @@ class CsvBook : public spreadsheet::ReadOnlyBook {
       : ReadOnlyBook(std::move(name), "a CSV file"), formats_(Name()) {
     AddSheet(CsvSheetName(Name()),
              spreadsheet::MakeCachedSheet(
-                 std::make_unique<CsvBulkCells>(std::move(cells.rows), ChangeFlag()),
+                 std::make_unique<CsvBulkCells>(std::move(cells.cells), ChangeFlag()),
                  cells.contentArea));
   }
 
@@ -164,7 +180,17 @@ std::string CsvSheetName(const std::string& fileName) {
 
 std::shared_ptr<spreadsheet::Workbook> OpenCsvWorkbook(const fs::path& path) {
   spreadsheet::CheckSourceFile(path);
-  const std::string text = DecodedText(path, spreadsheet::ReadSourceBytes(path));
+  std::error_code sizeError;
+  if (const std::uintmax_t size = fs::file_size(path, sizeError);
+      !sizeError && size > static_cast<std::uintmax_t>(limits::kStreamBytes)) {
+    FailOpen(path, "it holds " + limits::MoreThanLimit(limits::kStreamBytes, "bytes of a file"));
+  }
+  return ReadCsvWorkbook(spreadsheet::ReadSourceBytes(path), path);
+}
+
+std::shared_ptr<spreadsheet::Workbook> ReadCsvWorkbook(std::string_view bytes,
+                                                       const fs::path& path) {
+  const std::string text = DecodedText(path, bytes);
   return std::make_shared<CsvBook>(path.filename().string(), ReadCells(path, text));
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "spreadsheet/model/Workbook.h"
 
@@ -30,5 +31,11 @@ std::string CsvSheetName(const std::string& fileName);
 // its bytes are neither UTF-8 nor code page 932, or when it holds more rows or columns than
 // the sheet.
 std::shared_ptr<spreadsheet::Workbook> OpenCsvWorkbook(const std::filesystem::path& path);
+
+// The workbook of the CSV file `path` whose bytes are `bytes`, held in memory (a fuzzer's
+// input), as OpenCsvWorkbook reads it; the file itself is never opened. Throws as
+// OpenCsvWorkbook does, naming `path`.
+std::shared_ptr<spreadsheet::Workbook> ReadCsvWorkbook(std::string_view bytes,
+                                                       const std::filesystem::path& path);
 
 }  // namespace tavlon::csv

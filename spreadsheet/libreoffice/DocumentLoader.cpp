@@ -18,6 +18,7 @@
 #include <com/sun/star/task/DocumentPasswordRequest2.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
+#include <com/sun/star/task/XStatusIndicator.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/implbase1.hxx>
@@ -26,6 +27,7 @@
 #include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
+#include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/model/SourceFile.h"
 
 namespace tavlon::libreoffice {
@@ -143,12 +145,16 @@ Reference<css::lang::XComponent> LoadSpreadsheet(Session& session, const fs::pat
   };
   Reference<css::lang::XComponent> document;
   // A failed load throws or returns nothing; what the handler was asked says why.
-  try {
-    document = session.Loader()->loadComponentFromURL(FileUrl(source.string()), "_blank", 0,
-                                                      Properties(properties));
-  } catch (const css::lang::IllegalArgumentException&) {
-  } catch (const css::io::IOException&) {
-  }
+  session.Watched("reading " + spreadsheet::Quoted(source.string()),
+                  [&](const Reference<css::task::XStatusIndicator>& progress) {
+                    properties.push_back(Property("StatusIndicator", Any(progress)));
+                    try {
+                      document = session.Loader()->loadComponentFromURL(
+                          FileUrl(source.string()), "_blank", 0, Properties(properties));
+                    } catch (const css::lang::IllegalArgumentException&) {
+                    } catch (const css::io::IOException&) {
+                    }
+                  });
   if (handler->AskedPassword()) {
     if (document.is()) CloseDocument(document);
     FailOpen(source, "the workbook is protected by a password");

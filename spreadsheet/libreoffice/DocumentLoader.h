@@ -36,7 +36,8 @@ css::uno::Reference<css::lang::XComponent> NewSpreadsheet(Session& session);
 // changes in memory. The office tells the file's format from its content; CSV files are
 // read without it (see csv/CsvWorkbook.h). Throws EOleException, naming the file, when it
 // is missing, a folder, unreadable, empty, not a spreadsheet, protected by a password, or
-// damaged.
+// damaged; and when the office makes no progress loading it for the session's stall limit
+// (see Session::Watched), which stops the office.
 // REQUIRES: session.Require() has succeeded.
 css::uno::Reference<css::lang::XComponent> LoadSpreadsheet(Session& session,
                                                            const std::filesystem::path& path);

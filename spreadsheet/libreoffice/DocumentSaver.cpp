@@ -23,6 +23,7 @@
 #include "spreadsheet/libreoffice/CellContent.h"
 #include "spreadsheet/libreoffice/IoErrors.h"
 #include "spreadsheet/libreoffice/SylkFile.h"
+#include "spreadsheet/libreoffice/session/Session.h"
 #include "spreadsheet/libreoffice/uno/UnoProperties.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 #include "spreadsheet/model/ServerErrors.h"
@@ -175,8 +176,8 @@ void SaveFileWrittenHere(const std::string& path,
                  });
 }
 
-void SaveDocument(const Reference<css::lang::XComponent>& document, const std::string& path,
-                  std::int32_t formatCode) {
+void SaveDocument(Session& session, const Reference<css::lang::XComponent>& document,
+                  const std::string& path, std::int32_t formatCode) {
   const auto writer = std::ranges::find(kOfficeWriters, formatCode, &OfficeWriter::formatCode);
   if (writer == kOfficeWriters.end()) FailUnknownFormat(path, formatCode);
   std::vector<css::beans::PropertyValue> properties = {
@@ -190,8 +191,12 @@ void SaveDocument(const Reference<css::lang::XComponent>& document, const std::s
   SaveOutputFile(path, OutputWriter::Office, [&](const fs::path& file, const fs::path& target) {
     if (formatCode == kFormatExcel97) CheckExcel97Limits(document, target);
     try {
-      Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
-          ->storeToURL(FileUrl(file.string()), Properties(properties));
+      session.Watched("saving " + Quoted(target.string()),
+                      [&](const Reference<css::task::XStatusIndicator>& progress) {
+                        properties.push_back(Property("StatusIndicator", css::uno::Any(progress)));
+                        Reference<css::frame::XStorable>(document, UNO_QUERY_THROW)
+                            ->storeToURL(FileUrl(file.string()), Properties(properties));
+                      });
     } catch (const css::task::ErrorCodeIOException& error) {
       FailWriting(target, OfficeIoErrorWords(error.ErrCode), error);
     } catch (const css::io::IOException& error) {

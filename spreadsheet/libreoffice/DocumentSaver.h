@@ -12,6 +12,8 @@
 
 namespace tavlon::libreoffice {
 
+class Session;
+
 // Excel's file-format codes that SaveAs accepts.
 inline constexpr std::int32_t kFormatSylk = 2;
 inline constexpr std::int32_t kFormatCsv = 6;
@@ -19,19 +21,19 @@ inline constexpr std::int32_t kFormatExcel97 = -4143;
 inline constexpr std::int32_t kFormatXlsx = 51;  // xlOpenXMLWorkbook
 inline constexpr std::int32_t kFormatOds = 60;   // xlOpenDocumentSpreadsheet
 
-// Writes `document` to `path`, replacing a file that is there: 2 SYLK, 6 CSV (comma, double
-// quotes, UTF-8, each cell as shown, of the first sheet), -4143 an Excel 97 workbook, 51 an
-// Excel 2007 (.xlsx) workbook, 60 an OpenDocument spreadsheet (.ods); the workbooks keep
-// each cell's value, kind and number format.
-// The whole file is written first to a temporary file beside it (output::TemporaryOutput),
-// which then replaces it in one step: until then, and whenever the save fails, a file that
-// was at `path` stays as it was, and the temporary file is removed.
-// Throws EOleException, naming the file, for any other code, a folder that does not exist
-// or cannot be written, a path that is a folder, content that the format cannot hold (the
+// Writes `document`, open in the office of `session`, to `path`, replacing a file that is there: 2
+// SYLK, 6 CSV (comma, double quotes, UTF-8, each cell as shown, of the first sheet), -4143 an Excel
+// 97 workbook, 51 an Excel 2007 (.xlsx) workbook, 60 an OpenDocument spreadsheet (.ods); the
+// workbooks keep each cell's value, kind and number format. The whole file is written first to a
+// temporary file beside it (output::TemporaryOutput), which then replaces it in one step: until
+// then, and whenever the save fails, a file that was at `path` stays as it was, and the temporary
+// file is removed. Throws EOleException, naming the file, for any other code, a folder that does
+// not exist or cannot be written, a path that is a folder, content that the format cannot hold (the
 // Excel 97 format holds 65,536 rows and 256 columns; the message says that an .xlsx
-// workbook has no such limit), or a failed write (the cause in plain
-// words, see IoErrors.h).
-void SaveDocument(const css::uno::Reference<css::lang::XComponent>& document,
+// workbook has no such limit), a failed write (the cause in plain words, see IoErrors.h),
+// or a write that makes no progress for the session's stall limit (see Session::Watched),
+// which stops the office.
+void SaveDocument(Session& session, const css::uno::Reference<css::lang::XComponent>& document,
                   const std::string& path, std::int32_t formatCode);
 
 // Who writes an output's bytes: the office (which keeps a lock file beside them) or this

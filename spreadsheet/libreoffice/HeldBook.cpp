@@ -26,6 +26,7 @@
 #include "spreadsheet/libreoffice/OfficeNumberFormats.h"
 #include "spreadsheet/libreoffice/SylkSheetSaver.h"
 #include "spreadsheet/libreoffice/XlsSheetSaver.h"
+#include "spreadsheet/libreoffice/XlsxSheetSaver.h"
 
 namespace tavlon::libreoffice {
 namespace {
@@ -183,13 +184,16 @@ bool HeldBook::SaveHere(const std::string& path, std::int32_t formatCode) {
       return SaveSheetAsCsv(cells, formats_, path);
     case kFormatExcel97:
       return writeExcelHere_ && SaveSheetAsXls(cells, formats_, sheet_->Name(), path);
+    case kFormatXlsx:
+      return writeExcelHere_ && SaveSheetAsXlsx(cells, formats_, sheet_->Name(), path);
     default:
       return false;
   }
 }
 
 void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t formatCode) {
-  Reference<css::lang::XComponent> document = NewSpreadsheet(office_());
+  Session& session = office_();
+  Reference<css::lang::XComponent> document = NewSpreadsheet(session);
   try {
     Reference<css::container::XIndexAccess> sheets(
         Reference<css::sheet::XSpreadsheetDocument>(document, UNO_QUERY_THROW)->getSheets(),
@@ -215,7 +219,7 @@ void HeldBook::SaveThroughTheOffice(const std::string& path, std::int32_t format
       });
       FitRowHeights(sheet, brokenRows);
     }
-    SaveDocument(document, path, formatCode);
+    SaveDocument(session, document, path, formatCode);
   } catch (...) {
     CloseDocument(document);
     throw;

@@ -20,6 +20,8 @@
 namespace tavlon::libreoffice {
 namespace {
 
+using css::uno::Reference;
+
 // The office reads an .xls file's typed booleans as the numbers 1 and 0 and its error
 // constants as #N/A: the values the file holds are read from it and put over them. A file
 // that is no .xls, or one the reader cannot read whole, keeps what the office read.
@@ -57,7 +59,7 @@ bool ReadHere(const std::filesystem::path& path, const ServerOptions& options) {
 
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode) {
   if (outputFormatCode != kFormatSylk && outputFormatCode != kFormatCsv &&
-      outputFormatCode != kFormatExcel97) {
+      outputFormatCode != kFormatExcel97 && outputFormatCode != kFormatXlsx) {
     return true;
   }
   return std::any_of(files.begin(), files.end(),
@@ -68,7 +70,7 @@ OfficeBackend::OfficeBackend(const ServerOptions& options)
     : options_(options), formatQuestions_([this]() -> Session& { return Office(); }) {
   // Not installed, the office would fail every run that needs it: creation says so.
   FindOfficeProgram();
-  if (options_.officeNeeded) session_.emplace(options_.session);
+  if (options_.officeNeeded) session_ = std::make_shared<Session>(options_.session);
   if (options_.startSignal) options_.startSignal->start_ = [this] { StartOfficeAhead(); };
 }
 
@@ -80,21 +82,29 @@ OfficeBackend::~OfficeBackend() {
 void OfficeBackend::StartOfficeAhead() {
   if (quit_ || session_) return;
   try {
-    session_.emplace(options_.session);
+    session_ = std::make_shared<Session>(options_.session);
   } catch (...) {
     // Not started: the first need starts it again and says why it cannot.
   }
 }
 
+void OfficeBackend::DropStalledOffice() {
+  if (!session_ || !session_->Stalled()) return;
+  // The format questions' document went with the office; the next question makes another.
+  formatQuestions_.Forget();
+  session_.reset();
+}
+
 void OfficeBackend::Require() {
   if (quit_) FailHasQuit();
+  DropStalledOffice();
   // An office in use must still be there; one started ahead is looked at when first needed.
   if (session_ && session_->Connected()) session_->Require();
 }
 
 Session& OfficeBackend::Office() {
   Require();
-  if (!session_) session_.emplace(options_.session);
+  if (!session_) session_ = std::make_shared<Session>(options_.session);
   session_->Require();
   return *session_;
 }
@@ -119,7 +129,8 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Open(const std::string& pa
       return opening.book;
     }
   }
-  auto book = std::make_shared<OfficeBook>(LoadSpreadsheet(Office(), source),
+  Reference<css::lang::XComponent> document = LoadSpreadsheet(Office(), source);
+  auto book = std::make_shared<OfficeBook>(session_, std::move(document),
                                            source.filename().string(), options_.sheetAccess);
   Track(book);
   CorrectXlsConstants(*book, source);
@@ -131,7 +142,8 @@ std::shared_ptr<spreadsheet::Workbook> OfficeBackend::Add() {
   std::shared_ptr<spreadsheet::Workbook> book;
   if (options_.sheetAccess == SheetAccess::Direct) {
     // The direct mode keeps the office's document: the reference for the workbook kept here.
-    book = std::make_shared<OfficeBook>(NewSpreadsheet(Office()), name, options_.sheetAccess);
+    Reference<css::lang::XComponent> document = NewSpreadsheet(Office());
+    book = std::make_shared<OfficeBook>(session_, std::move(document), name, options_.sheetAccess);
   } else {
     book = std::make_shared<HeldBook>(
         name, formatQuestions_, [this]() -> Session& { return Office(); },

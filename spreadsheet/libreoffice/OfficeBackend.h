@@ -25,7 +25,9 @@ namespace tavlon::libreoffice {
 // save or a number format question that needs it), or at once when the options say that
 // it will be needed (ServerOptions::officeNeeded): its process then starts while the first
 // workbooks are read here, and the connection waits for the first need; or when the
-// creator says so later (ServerOptions::startSignal). Ending the
+// creator says so later (ServerOptions::startSignal). An office stopped because a load or a
+// save made no progress (Session::Watched) fails that call only: the next need of the office
+// starts a new one, and the documents of the old one are lost. Ending the
 // application (Quit, or the release of the last object) closes the open workbooks first
 // and then ends the office, if it was started.
 //
@@ -50,10 +52,14 @@ class OfficeBackend : public spreadsheet::Backend {
   // Starts the office's process, unless it has started or the application has quit; a
   // failure is left for the first need of the office to meet again and report.
   void StartOfficeAhead();
+  // Lets an office stopped for making no progress go, so that the next need starts a new
+  // one: the workbook it was reading failed, the others need not.
+  void DropStalledOffice();
   void Track(const std::shared_ptr<spreadsheet::Workbook>& book);
 
   ServerOptions options_;
-  std::optional<Session> session_;  // made on the first need of the office
+  // Made on the first need of the office; shared with the office's documents.
+  std::shared_ptr<Session> session_;
   bool quit_ = false;
   OfficeFormatQuestions formatQuestions_;
   std::vector<std::weak_ptr<spreadsheet::Workbook>> books_;  // every one opened or added

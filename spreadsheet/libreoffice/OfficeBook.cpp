@@ -60,9 +60,10 @@ std::int32_t OfficeSheet::ColumnLimit() {
   return columnLimit_;
 }
 
-OfficeBook::OfficeBook(Reference<css::lang::XComponent> document, std::string name,
-                       SheetAccess access)
-    : document_(std::move(document)),
+OfficeBook::OfficeBook(std::shared_ptr<Session> session, Reference<css::lang::XComponent> document,
+                       std::string name, SheetAccess access)
+    : session_(std::move(session)),
+      document_(std::move(document)),
       spreadsheet_(document_, UNO_QUERY_THROW),
       name_(std::move(name)),
       access_(access) {
@@ -178,7 +179,7 @@ void OfficeBook::SaveAs(const std::string& path, std::int32_t formatCode) {
   RequireOpen();
   if (!SaveInThisProcess(path, formatCode)) {
     Flush();
-    SaveDocument(document_, path, formatCode);
+    SaveDocument(*session_, document_, path, formatCode);
   }
   // The office writes a copy: the document itself has been saved only in Excel's sense.
   SetSaved(true);

@@ -40,12 +40,12 @@ class OfficeSheet : public spreadsheet::Worksheet {
   std::int32_t columnLimit_ = 0;
 };
 
-// A spreadsheet document open in the office. In the cached mode each sheet's cells are
-// read in bulk on first use; in the direct mode every access is a remote call.
+// A spreadsheet document open in the office of `session`. In the cached mode each sheet's
+// cells are read in bulk on first use; in the direct mode every access is a remote call.
 class OfficeBook : public spreadsheet::Workbook {
  public:
-  OfficeBook(css::uno::Reference<css::lang::XComponent> document, std::string name,
-             SheetAccess access);
+  OfficeBook(std::shared_ptr<Session> session, css::uno::Reference<css::lang::XComponent> document,
+             std::string name, SheetAccess access);
   ~OfficeBook() override;
 
   const std::string& Name() const override { return name_; }
@@ -77,6 +77,9 @@ class OfficeBook : public spreadsheet::Workbook {
   std::unique_ptr<spreadsheet::SheetStore> MakeStore(
       const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
 
+  // The office holding the document: its saves are watched there, even once the
+  // application has gone on with a new office.
+  std::shared_ptr<Session> session_;
   css::uno::Reference<css::lang::XComponent> document_;
   css::uno::Reference<css::sheet::XSpreadsheetDocument> spreadsheet_;
   std::string name_;

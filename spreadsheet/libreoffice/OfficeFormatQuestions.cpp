@@ -43,6 +43,12 @@ std::string OfficeFormatQuestions::English(const std::string& code) {
   return english_->Of(key);
 }
 
+void OfficeFormatQuestions::Forget() {
+  english_.reset();
+  formats_.reset();
+  document_.clear();
+}
+
 void OfficeFormatQuestions::Close() {
   if (!document_.is()) return;
   english_.reset();

@@ -27,6 +27,9 @@ class OfficeFormatQuestions : public spreadsheet::FormatQuestions {
 
   // Closes the document, if one was made; a later question makes another.
   void Close();
+  // Lets the document go without asking the office, which has gone; a later question makes
+  // another.
+  void Forget();
 
  private:
   OfficeNumberFormats& Formats();

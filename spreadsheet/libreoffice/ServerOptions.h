@@ -47,9 +47,9 @@ struct ServerOptions {
 // Whether a merge of `files` into an output saved with Excel's file-format code
 // `outputFormatCode` will need the office: a workbook this process does not read (any but
 // .xls, .xlsx, .xlsm, .ods and .csv files), or an output it does not write (any but SYLK,
-// CSV and Excel 97). An Excel or .ods workbook that the readers here cannot serve, a CSV cell
-// it cannot show, or an Excel 97 output with a format whose Excel code is not known here may
-// still need it; the office then starts when that is found.
+// CSV, Excel 97 and .xlsx). An Excel or .ods workbook that the readers here cannot serve, a
+// CSV cell it cannot show, or an Excel 97 or .xlsx output with a format whose Excel code is
+// not known here may still need it; the office then starts when that is found.
 bool OfficeNeededFor(const std::vector<std::string>& files, std::int32_t outputFormatCode);
 
 // Makes the application served by this process and a private office (see

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "spreadsheet/libreoffice/CellLines.h"
 #include "spreadsheet/libreoffice/DocumentSaver.h"
 #include "spreadsheet/xls/ExcelFormatCode.h"
 #include "spreadsheet/xls/OleFileWriter.h"
@@ -62,24 +63,6 @@ std::optional<ExcelCodes> CollectCodes(spreadsheet::SheetStore& cells, const Cel
   }
   if (!known) return std::nullopt;
   return found;
-}
-
-// A text as the office keeps it in a cell: each line break (CR LF, CR or LF) an LF.
-std::string WithLineFeeds(const std::string& text) {
-  std::string kept;
-  kept.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') {
-      kept += text[i];
-    } else if (i + 1 == text.size() || text[i + 1] != '\n') {
-      kept += '\n';
-    }
-  }
-  return kept;
-}
-
-std::size_t LineCount(const std::string& text) {
-  return 1 + static_cast<std::size_t>(std::ranges::count(text, '\n'));
 }
 
 struct RowCell {

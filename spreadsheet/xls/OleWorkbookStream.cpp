@@ -2,6 +2,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 #include <gsf/gsf-utils.h>
@@ -23,11 +24,8 @@ GObjectRef<GsfInput> ChildNamed(GsfInfile* root, const char* wanted) {
   return nullptr;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(const std::filesystem::path& path) {
-  InitGsfOnce();
-  GObjectRef<GsfInput> file(gsf_input_stdio_new(path.c_str(), nullptr));
+// The workbook stream of the OLE2 file `file`, whether on disk or in memory.
+std::optional<std::vector<std::uint8_t>> StreamOf(const GObjectRef<GsfInput>& file) {
   if (!file) return std::nullopt;
   // The container takes a reference of its own to `file`.
   GObjectRef<GsfInfile> root(gsf_infile_msole_new(file.get(), nullptr));
@@ -46,6 +44,20 @@ std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(const std::filesyste
     return std::nullopt;
   }
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(const std::filesystem::path& path) {
+  InitGsfOnce();
+  return StreamOf(GObjectRef<GsfInput>(gsf_input_stdio_new(path.c_str(), nullptr)));
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWorkbookStreamFromBytes(std::string_view file) {
+  InitGsfOnce();
+  // The input reads `file` in place, without a copy, and without taking ownership.
+  return StreamOf(GObjectRef<GsfInput>(gsf_input_memory_new(
+      reinterpret_cast<const guint8*>(file.data()), static_cast<gsf_off_t>(file.size()), FALSE)));
 }
 
 }  // namespace tavlon::xls

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tavlon::xls {
@@ -13,5 +14,8 @@ namespace tavlon::xls {
 // file, has neither stream, or claims a stream larger than itself. libgsf may log a warning
 // on a damaged container; nothing is thrown but std::bad_alloc.
 std::optional<std::vector<std::uint8_t>> ReadWorkbookStream(const std::filesystem::path& path);
+
+// The same, for an OLE2 file held in memory (`file`, a fuzzer's input).
+std::optional<std::vector<std::uint8_t>> ReadWorkbookStreamFromBytes(std::string_view file);
 
 }  // namespace tavlon::xls

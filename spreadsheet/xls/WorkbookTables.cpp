@@ -1,6 +1,9 @@
 #include "spreadsheet/xls/WorkbookTables.h"
 
+#include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/xls/BiffStrings.h"
+#include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/ReadBudget.h"
 
 namespace tavlon::xls {
 
@@ -10,11 +13,18 @@ std::optional<std::vector<std::string>> DecodeSharedStrings(const std::vector<By
   std::uint32_t total = 0;
   std::uint32_t unique = 0;
   if (!sst.ReadU32(total) || !sst.ReadU32(unique)) return std::nullopt;
+  namespace limits = spreadsheet::limits;
+  if (unique > limits::kSharedStrings) {
+    throw xlsx::OfficeNeeded("the workbook lists " +
+                             limits::MoreThanLimit(limits::kSharedStrings, "shared strings"));
+  }
   std::vector<std::string> strings;
+  xlsx::ReadBudget budget("shared strings");
   // The count comes from the file: the strings are not reserved for before they are read.
   for (std::uint32_t i = 0; i < unique; ++i) {
     std::optional<std::string> text = sst.ReadString(2);
     if (!text) return std::nullopt;
+    budget.TakeTextBytes(static_cast<std::int64_t>(text->size()));
     strings.push_back(std::move(*text));
   }
   return strings;

@@ -14,7 +14,9 @@ namespace tavlon::xls {
 
 // The shared strings, by index, from the SST record's body and its CONTINUE records'
 // (`parts`); none when there are no parts. A text's formatting runs and phonetic reading are
-// left out. nullopt when a string runs past the records or is no valid text.
+// left out. nullopt when a string runs past the records or is no valid text. Throws
+// OfficeNeeded naming the limit when the record lists more strings, or more bytes of text,
+// than the reader takes in (ReaderLimits.h).
 std::optional<std::vector<std::string>> DecodeSharedStrings(const std::vector<Bytes>& parts);
 
 // The number format of each cell style: the format id of every XF record, by index (the

@@ -40,8 +40,9 @@ struct PlacedCell {
 class CellCollector {
  public:
   CellCollector(const std::string& sheetName,
-                const std::shared_ptr<const std::vector<std::string>>& sharedStrings)
-      : sheetName_(sheetName), sharedStrings_(sharedStrings) {}
+                const std::shared_ptr<const std::vector<std::string>>& sharedStrings,
+                xlsx::ReadBudget& budget)
+      : sheetName_(sheetName), sharedStrings_(sharedStrings), budget_(budget) {}
 
   bool Take(const Record& record) {
     const Bytes body = record.body;
@@ -168,6 +169,7 @@ class CellCollector {
 
   SheetCell& Place(std::int32_t row, std::int32_t column, std::int32_t style) {
     if (column >= kColumns) Refuse("a cell lies past the last column");
+    budget_.TakeCells(1);
     SheetCell cell;
     cell.column = static_cast<std::int16_t>(column);
     cell.style = style;
@@ -182,6 +184,7 @@ class CellCollector {
   }
 
   void Text(Bytes body, std::string text) {
+    budget_.TakeTextBytes(static_cast<std::int64_t>(text.size()));
     SheetCell& cell = Place(ReadU16(body, 0), ReadU16(body, 2), ReadU16(body, 4));
     cell.kind = ValueKind::kText;
     cell.index = static_cast<std::int32_t>(texts_.size());
@@ -209,6 +212,8 @@ class CellCollector {
     if (!sharedStrings_ || index >= sharedStrings_->size()) {
       Refuse("the text at " + Where(body) + " is a shared string that does not exist");
     }
+    // A shared string is held once, but a merge copies it into every cell that shows it.
+    budget_.TakeTextBytes(static_cast<std::int64_t>((*sharedStrings_)[index].size()));
     SheetCell& cell = Place(ReadU16(body, 0), ReadU16(body, 2), ReadU16(body, 4));
     cell.kind = ValueKind::kSharedText;
     cell.index = static_cast<std::int32_t>(index);
@@ -266,14 +271,15 @@ class CellCollector {
   std::vector<std::string> texts_;
   std::map<std::int32_t, std::int32_t> rowStyles_;
   std::vector<xlsx::ColumnStyle> columnStyles_;
+  xlsx::ReadBudget& budget_;
 };
 
 }  // namespace
 
-SheetCells ReadWorksheetCells(
-    Bytes stream, std::size_t bofOffset, const std::string& sheetName,
-    const std::shared_ptr<const std::vector<std::string>>& sharedStrings) {
-  CellCollector collector(sheetName, sharedStrings);
+SheetCells ReadWorksheetCells(Bytes stream, std::size_t bofOffset, const std::string& sheetName,
+                              const std::shared_ptr<const std::vector<std::string>>& sharedStrings,
+                              xlsx::ReadBudget& budget) {
+  CellCollector collector(sheetName, sharedStrings, budget);
   if (!ForEachSheetRecord(stream, bofOffset, BiffVersion::kBiff8,
                           [&collector](const Record& record) { return collector.Take(record); })) {
     throw OfficeNeeded("the sheet \"" + sheetName + "\" cannot be read whole");

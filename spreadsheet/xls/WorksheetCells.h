@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "spreadsheet/xls/BiffRecords.h"
+#include "spreadsheet/xlsx/ReadBudget.h"
 #include "spreadsheet/xlsx/XlsxSheetCells.h"
 
 namespace tavlon::xls {
@@ -18,10 +19,11 @@ namespace tavlon::xls {
 // the cell where there is one, when the sheet holds what the office would not show as read
 // here: a formula (the office may calculate it again on loading), an error code that is none
 // of Excel's seven, a shared string that does not exist, a record too short for its kind, or
-// a substream that cannot be read whole.
+// a substream that cannot be read whole. Each cell and its text are counted in `budget`,
+// the workbook's, before they are held; past a limit the sheet is refused naming the limit.
 xlsx::SheetCells ReadWorksheetCells(
     Bytes stream, std::size_t bofOffset, const std::string& sheetName,
-    const std::shared_ptr<const std::vector<std::string>>& sharedStrings);
+    const std::shared_ptr<const std::vector<std::string>>& sharedStrings, xlsx::ReadBudget& budget);
 
 // The number an RK value stands for: a 30-bit integer or the high 30 bits of a double,
 // divided by 100 when its lowest bit says so.

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "spreadsheet/xlsx/XlsxWorkbook.h"
 
@@ -23,5 +26,11 @@ namespace tavlon::xls {
 //
 // Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
 xlsx::XlsxOpening OpenXlsWorkbook(const std::filesystem::path& path);
+
+// Reads the workbook of the .xls file held in memory (`file`, a fuzzer's input) whole, as
+// OpenXlsWorkbook reads a file's, named `name` in errors. Throws OfficeNeeded saying why the
+// office must open it instead.
+std::shared_ptr<spreadsheet::Workbook> ReadXlsWorkbook(std::string_view file,
+                                                       const std::string& name);
 
 }  // namespace tavlon::xls

@@ -23,8 +23,9 @@ struct KeyedCells {
   std::int32_t defaultKey = 0;  // of the cells no row or column style reaches
 };
 
-// Resolves every style into a format key, and moves a 1904 workbook's dates and times into
-// the 1900 system: a date reads as the same day whichever system its workbook counts in.
+// Resolves every style into a format key, and moves a 1904 workbook's dates into the 1900
+// system: a date reads as the same day whichever system its workbook counts in. A time alone
+// or a duration (`[h]:mm`) counts no days from either system's start and keeps its number.
 KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1904) {
   KeyedCells keyed{std::move(cells), formats.KeyOfStyle(0)};
   for (ColumnStyle& columns : keyed.cells.columnStyles) {
@@ -43,10 +44,8 @@ KeyedCells ResolveFormats(SheetCells cells, XlsxFormatTable& formats, bool date1
       } else {
         cell.style = inherited.InheritedKey(&row, row.row, cell.column);
       }
-      constexpr std::int16_t kDateOrTime =
-          spreadsheet::formatkind::kDate | spreadsheet::formatkind::kTime;
       if (date1904 && !cell.isoDate && cell.kind == ValueKind::kNumber &&
-          (formats.Kind(cell.style) & kDateOrTime)) {
+          (formats.Kind(cell.style) & spreadsheet::formatkind::kDate)) {
         cell.number += kDays1904;
       }
     }

@@ -5,6 +5,7 @@
 
 #include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/OoxmlEscapes.h"
 #include "spreadsheet/xlsx/ReadBudget.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
@@ -149,7 +150,8 @@ class SharedStringsReader : public XmlElementHandler {
     strings.reserve(starts_.size());
     for (std::size_t i = 0; i < starts_.size(); ++i) {
       const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
-      strings.emplace_back(std::string_view(text_).substr(starts_[i], end - starts_[i]));
+      strings.push_back(DecodeOoxmlEscapes(
+          std::string(std::string_view(text_).substr(starts_[i], end - starts_[i]))));
     }
     return strings;
   }
@@ -171,7 +173,11 @@ class StylesReader : public ElementsOnly {
     if (name == "numFmt") {
       const std::optional<std::string_view> id = FindAttribute(attributes, "numFmtId");
       const std::optional<std::string_view> code = FindAttribute(attributes, "formatCode");
-      if (id && code) formats.customCodes[ToInteger(*id, "number format id")] = std::string(*code);
+      // An empty code shows as General does (some writers give the General id one).
+      if (id && code) {
+        formats.customCodes[ToInteger(*id, "number format id")] =
+            code->empty() ? "General" : std::string(*code);
+      }
     } else if (name == "cellXfs") {
       inCellStyles_ = true;
     } else if (name == "xf" && inCellStyles_) {

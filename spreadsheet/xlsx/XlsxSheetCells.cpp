@@ -6,6 +6,7 @@
 
 #include "spreadsheet/model/CellErrors.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
+#include "spreadsheet/xlsx/OoxmlEscapes.h"
 #include "spreadsheet/xlsx/VolatileFunctions.h"
 #include "spreadsheet/xlsx/XmlPart.h"
 
@@ -92,6 +93,8 @@ class SheetReader : public XmlElementHandler {
   }
 
   void Text(std::string_view text) override {
+    // An inline string's value is its <is>, whatever a <v> beside it says.
+    if (inValue_ && type_ == "inlineStr") return;
     if (inValue_ || inInlineText_) {
       // A text is refused as it grows past what the workbook has left, before it is held.
       if (inInlineText_ || type_ == "str") {
@@ -260,7 +263,7 @@ class SheetReader : public XmlElementHandler {
       }
       return;
     }
-    if (type_ == "str" || type_ == "inlineStr") return SetText(text_);
+    if (type_ == "str" || type_ == "inlineStr") return SetText(DecodeOoxmlEscapes(text_));
     if (type_ == "b") {
       if (text_ != "0" && text_ != "1") Refuse("the truth value \"" + text_ + "\" in " + Where());
       cell_.boolean = true;

@@ -115,6 +115,15 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
       {{"--encoding", "sjis", "a"}, "--encoding: expected utf-8, utf-8-bom or cp932, not \"sjis\""},
       {{"--encoding", "UTF-8", "a"}, "\"UTF-8\""},
       {{"--encoding=", "a"}, "--encoding: expected"},
+      {{"--office-timeout", "0", "a"},
+       "--office-timeout: expected a whole number of seconds from 1 to 86400, not \"0\""},
+      {{"--office-timeout=86401", "a"}, "\"86401\""},
+      {{"--office-timeout", "-5", "a"}, "\"-5\""},
+      {{"--office-timeout", "1.5", "a"}, "\"1.5\""},
+      {{"--office-timeout", " 5", "a"}, "\" 5\""},
+      {{"--office-timeout", "99999999999", "a"}, "\"99999999999\""},
+      {{"--office-timeout=", "a"}, "--office-timeout: expected"},
+      {{"a", "--office-timeout"}, "--office-timeout needs a value"},
   };
   for (const RefusedCase& c : kCases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
@@ -186,6 +195,27 @@ TEST(CommandLine, FlagsAreSetWhereverTheyStand) {
           << name << " after " << Joined(c.arguments);
     }
     EXPECT_EQ(request->inputs, c.inputs) << Joined(c.arguments);
+  }
+}
+
+TEST(CommandLine, TheOfficeTimeoutIsWholeSecondsWithinItsBoundsAndTheLastGivenCounts) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::chrono::seconds> officeTimeout;
+  };
+  static const Case kCases[] = {
+      {{"a"}, std::nullopt},
+      {{"--office-timeout", "5", "a"}, std::chrono::seconds(5)},
+      {{"a", "--office-timeout=1"}, std::chrono::seconds(1)},
+      {{"--office-timeout=86400", "a"}, std::chrono::seconds(86'400)},
+      {{"--office-timeout", "0030", "a"}, std::chrono::seconds(30)},
+      {{"--office-timeout", "9", "--office-timeout", "600", "a"}, std::chrono::seconds(600)},
+  };
+  for (const Case& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* request = std::get_if<MergeRequest>(&parsed);
+    ASSERT_NE(request, nullptr) << Joined(c.arguments);
+    EXPECT_EQ(request->officeTimeout, c.officeTimeout) << Joined(c.arguments);
   }
 }
 

@@ -31,6 +31,8 @@ TEST(HelpText, DocumentsEveryOptionAndStatusInEnglishAndJapanese) {
                            "--recursive",
                            "--force",
                            "--keep-going",
+                           "--office-timeout SECONDS",
+                           "86400",
                            "--help",
                            "  0  ",
                            "  1  ",

@@ -98,33 +98,36 @@ TEST_F(OfficeStartTest, AnXlsInputStartsTheOffice) {
             ReadFile(fs::path(TAVLON_SOURCE_DIR) / "tests/cli/golden/examples-skip-1-1.csv"));
 }
 
-// An XLS output is written here too, and the file holds the cells the CSV output written
-// here holds: merged again, it gives the same rows after its own two name columns. No step
-// starts the office.
-TEST_F(OfficeStartTest, AnXlsOutputIsWrittenHereAndReadsBackAlike) {
+// XLS and XLSX outputs are written here too, and each file holds the cells the CSV output
+// written here holds: merged again, it gives the same rows after its own two name columns.
+// No step starts the office.
+TEST_F(OfficeStartTest, ExcelOutputsAreWrittenHereAndReadBackAlike) {
   CopyExample("名簿.xlsx");
   const std::string csv = (In() / "direct.csv").string();
   RunRecorded({"--output", csv, In("名簿.xlsx")});
-  const std::string xls = (In() / "merged.xls").string();
-  RunRecorded({"--output", xls, In("名簿.xlsx")});
-  const std::string again = (temp_.Path() / "again.csv").string();
-  RunRecorded({"--output", again, xls});
-  EXPECT_FALSE(OfficeStarted());
+  for (const char* name : {"merged.xls", "merged.xlsx"}) {
+    SCOPED_TRACE(name);
+    const std::string workbook = (In() / name).string();
+    RunRecorded({"--output", workbook, In("名簿.xlsx")});
+    const std::string again = (temp_.Path() / "again.csv").string();
+    RunRecorded({"--output", again, workbook});
+    EXPECT_FALSE(OfficeStarted());
 
-  std::vector<std::vector<std::string>> expected = CsvCells(ReadFile(csv));
-  std::vector<std::vector<std::string>> got = CsvCells(ReadFile(again));
-  ASSERT_EQ(got.size(), expected.size()) << ReadFile(again);
-  for (std::size_t row = 0; row < got.size(); ++row) {
-    ASSERT_GE(got[row].size(), 2u);
-    EXPECT_EQ(got[row][0], "merged.xls");
-    EXPECT_EQ(got[row][1], "Sheet1");
-    std::vector<std::string> rest(got[row].begin() + 2, got[row].end());
-    // The merged workbook's rows are as wide as its widest row; the direct ones end where
-    // their cells do.
-    while (!rest.empty() && rest.back().empty() && rest.size() > expected[row].size()) {
-      rest.pop_back();
+    std::vector<std::vector<std::string>> expected = CsvCells(ReadFile(csv));
+    std::vector<std::vector<std::string>> got = CsvCells(ReadFile(again));
+    ASSERT_EQ(got.size(), expected.size()) << ReadFile(again);
+    for (std::size_t row = 0; row < got.size(); ++row) {
+      ASSERT_GE(got[row].size(), 2u);
+      EXPECT_EQ(got[row][0], name);
+      EXPECT_EQ(got[row][1], "Sheet1");
+      std::vector<std::string> rest(got[row].begin() + 2, got[row].end());
+      // The merged workbook's rows are as wide as its widest row; the direct ones end where
+      // their cells do.
+      while (!rest.empty() && rest.back().empty() && rest.size() > expected[row].size()) {
+        rest.pop_back();
+      }
+      EXPECT_EQ(rest, expected[row]) << "row " << row;
     }
-    EXPECT_EQ(rest, expected[row]) << "row " << row;
   }
 }
 

@@ -1,7 +1,8 @@
 // The built tavlon-merge at the edges of a run, on real files with the real office: a sheet
 // that cannot fit the output sheet, folders holding earlier outputs, an output that could
-// not be saved, and the office ending in the middle of the run. None of them may end in a
-// message that names no file, or in a merge that is thrown away at the end.
+// not be saved, the office ending in the middle of the run, and an office that never
+// finishes loading a workbook. None of them may end in a message that names no file, or in a
+// merge that is thrown away at the end.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <signal.h>
@@ -276,6 +277,41 @@ TEST_F(RunLimitsTest, TheOfficeEndingMidRunIsReportedWithTheWorkbookBeingRead) {
                              ": LibreOffice ended unexpectedly (it was killed by signal 9)"))
         << lines[0];
     EXPECT_FALSE(fs::exists(temp_.Path() / "out.csv"));
+  }
+}
+
+// A 1.3 KB .ods that makes the office fill cells without end: with a short --office-timeout
+// its office is stopped and the workbook fails naming the file and the limit; the run then
+// stops as for any failed workbook, or with --keep-going merges the next workbook in a new
+// office. No office or temporary folder is left either way (see TearDown).
+TEST_F(RunLimitsTest, AnOfficeThatMakesNoProgressFailsItsWorkbookAndKeepGoingGoesOn) {
+  // As an OpenDocument template, which only the office reads: its load is the one timed.
+  const std::string endless = In("endless.ots");
+  fs::copy_file(fs::path(TAVLON_SOURCE_DIR) / "tests/libreoffice/fixtures/issue_594_dos.ods",
+                endless);
+  WriteSylk(In() / "b.slk", {{1, 1}});
+  const std::string cause = "LibreOffice made no progress for 5 seconds while reading \"" +
+                            endless + "\"; it has been stopped";
+  const fs::path output = temp_.Path() / "out.csv";
+  for (const bool keepGoing : {false, true}) {
+    SCOPED_TRACE(keepGoing ? "keeping going" : "not keeping going");
+    std::vector<std::string> arguments = {"--office-timeout", "5",     "--output",
+                                          output.string(),    endless, In("b.slk")};
+    if (keepGoing) arguments.insert(arguments.begin(), "--keep-going");
+    const CommandResult result = Run(arguments);
+    ASSERT_TRUE(result.end.finished) << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(cause), std::string::npos) << result.err;
+    if (keepGoing) {
+      EXPECT_EQ(result.end.exitCode, 4) << result.err;
+      EXPECT_EQ(CsvCells(ReadFile(output)),
+                (std::vector<std::vector<std::string>>{{"b.slk", "Sheet1", "101"}}));
+    } else {
+      EXPECT_EQ(result.end.exitCode, 1) << result.err;
+      EXPECT_EQ(lines.size(), 1u) << result.err;
+      EXPECT_FALSE(fs::exists(output));
+    }
   }
 }
 

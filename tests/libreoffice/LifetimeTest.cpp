@@ -1,12 +1,14 @@
 // The private office's life: started on the first need of it (or at creation when the
 // creator says it will be needed), never shared with another office, and gone with its
-// profile folder after Quit, a release, an error, its own death or the death of the tool;
-// an application that never needs it starts none. Each test starts its own office.
+// profile folder after Quit, a release, an error, its own death, the death of the tool or a
+// load that makes no progress; an application that never needs it starts none. Each test
+// starts its own office.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "merge/automation/ServerRegistry.h"
 #include "spreadsheet/libreoffice/LibreOfficeServer.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "spreadsheet/libreoffice/process/OfficeProcess.h"
 #include "spreadsheet/libreoffice/process/RunningOffices.h"
 #include "tests/libreoffice/OfficeTestSupport.h"
 #include "tests/support/OfficeFinder.h"
@@ -240,13 +243,13 @@ TEST(LibreOfficeLifetime, AnApplicationThatNeedsNoOfficeStartsNone) {
   Variant cell = book.Get("Worksheets", {1}).Get("Cells", {1, 1});
   cell.Put("NumberFormatLocal", "YYYY/MM/DD");
   cell.Put("Value", source.Get("Worksheets", {1}).Get("Cells", {2, 1}).Get("Value"));
-  for (auto [name, format] : {std::pair{"out.slk", 2}, {"out.csv", 6}, {"out.xls", -4143}}) {
+  for (auto [name, format] :
+       {std::pair{"out.slk", 2}, {"out.csv", 6}, {"out.xls", -4143}, {"out.xlsx", 51}}) {
     Variant path((folder.Path() / name).string());
     Variant code(format);
     book.Call("SaveAs", {automation::ByRef(path), automation::ByRef(code)});
+    EXPECT_TRUE(fs::exists(folder.Path() / name)) << name;
   }
-  EXPECT_TRUE(fs::exists(folder.Path() / "out.csv"));
-  EXPECT_TRUE(fs::exists(folder.Path() / "out.xls"));
   EXPECT_EQ(testsupport::OfficeFinder::StartedBy(getpid()).Find(), std::vector<RunningOffice>{});
   app.Call("Quit");
   try {
@@ -348,6 +351,96 @@ TEST(LibreOfficeLifetime, AnOfficeKnownToBeNeededStartsAtCreation) {
       office = Connected(app);
     }
     ExpectGone(office);
+  }
+}
+
+// Whether process `pid` runs: neither gone nor a zombie waiting to be reaped.
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t state = line.rfind(')');
+  return state != std::string::npos && state + 2 < line.size() && line[state + 2] != 'Z';
+}
+
+// PATH led by an office whose program starts a helper process of its own (as an office may)
+// and notes its pid, then becomes the real office: what is left of an office after it was
+// stopped can then be looked for. Its share/ is the real one, so its profile is seeded.
+class OfficeWithHelpers {
+ public:
+  OfficeWithHelpers() {
+    const fs::path real = FindOfficeProgram();
+    fs::create_directory(Program());
+    fs::create_directory_symlink(real.parent_path().parent_path() / "share",
+                                 folder_.Path() / "share");
+    std::ofstream(Program() / "soffice") << "#!/bin/sh\nexit 1\n";
+    std::ofstream(Program() / "soffice.bin")
+        << "#!/bin/sh\nsleep 100000 &\necho $! >> '" << HelpersFile().string() << "'\nexec '"
+        << real.string() << "' \"$@\"\n";
+    for (const char* name : {"soffice", "soffice.bin"}) {
+      fs::permissions(Program() / name, fs::perms::owner_all);
+    }
+    if (const char* path = std::getenv("PATH")) savedPath_ = path;
+    setenv("PATH", (Program().string() + ":" + savedPath_).c_str(), 1);
+  }
+  ~OfficeWithHelpers() { setenv("PATH", savedPath_.c_str(), 1); }
+  OfficeWithHelpers(const OfficeWithHelpers&) = delete;
+  OfficeWithHelpers& operator=(const OfficeWithHelpers&) = delete;
+
+  // The helpers started so far, one for each start of the office.
+  std::vector<pid_t> Helpers() const {
+    std::vector<pid_t> pids;
+    std::ifstream file(HelpersFile());
+    for (pid_t pid; file >> pid;) pids.push_back(pid);
+    return pids;
+  }
+
+ private:
+  fs::path Program() const { return folder_.Path() / "program"; }
+  fs::path HelpersFile() const { return folder_.Path() / "helpers"; }
+
+  TempFolder folder_;
+  std::string savedPath_;
+};
+
+// A 1.3 KB .ods that makes the office fill cells without end never finishes loading: at
+// the limit its office, with every process it started, is killed and its profile removed;
+// the error names the file and the limit and is the workbook's, not an application gone;
+// the next workbook is served by a new office.
+TEST(LibreOfficeLifetime, AnOfficeThatMakesNoProgressIsStoppedAndANewOneGoesOn) {
+  const testsupport::OfficeFinder ours = testsupport::OfficeFinder::StartedBy(getpid());
+  OfficeWithHelpers office;
+  TempFolder profiles;
+  testsupport::ScopedTmpDir tmpDir(profiles.Path());
+  ServerOptions options;
+  options.readOdsInProcess = false;  // the office must be the one that loads it
+  options.session.stallLimit = std::chrono::seconds(5);
+  Variant app(CreateLibreOfficeApplication(options));
+  try {
+    OpenBook(app, std::string(TAVLON_FIXTURES_DIR) + "/issue_594_dos.ods");
+    ADD_FAILURE() << "the load was not stopped";
+  } catch (const EOleException& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("issue_594_dos.ods"), std::string::npos) << message;
+    EXPECT_NE(message.find("no progress for 5 seconds"), std::string::npos) << message;
+    EXPECT_EQ(error.ErrorCode(), automation::hresult::kException) << message;
+  }
+  // The error comes once the office has gone.
+  EXPECT_EQ(ours.Find(), std::vector<RunningOffice>{});
+  EXPECT_EQ(ProfileFoldersIn(profiles.Path()), std::vector<fs::path>{});
+  ASSERT_FALSE(office.Helpers().empty());
+  for (pid_t helper : office.Helpers()) {
+    EXPECT_TRUE(Eventually([&] { return !Running(helper); })) << "helper " << helper;
+  }
+
+  Variant book = OpenBook(app, ExamplePath("売上.xls"));
+  EXPECT_EQ(book.Get("Worksheets", {1}).Get("Cells", {1, 1}).Get("Value").ToText(), "日付");
+  EXPECT_EQ(ours.Find().size(), 1u);
+  app.Call("Quit");
+  EXPECT_EQ(ours.Find(), std::vector<RunningOffice>{});
+  EXPECT_EQ(ProfileFoldersIn(profiles.Path()), std::vector<fs::path>{});
+  for (pid_t helper : office.Helpers()) {
+    EXPECT_TRUE(Eventually([&] { return !Running(helper); })) << "helper " << helper;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "merge/automation/Argument.h"
 #include "spreadsheet/libreoffice/ServerOptions.h"
+#include "tests/support/CommandOutput.h"
 
 namespace tavlon::libreoffice::testing {
 namespace {
@@ -54,15 +55,12 @@ std::string ExamplePath(std::string_view name) {
 std::string XlrdCells(const std::string& path, bool formats) {
   const std::string command = "/usr/bin/python3 " + std::string(TAVLON_XLS_CELLS_SCRIPT) + " '" +
                               path + "'" + (formats ? " --formats" : "");
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "cannot run " + command;
-  std::string printed;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    printed.append(buffer, n);
-  }
-  if (pclose(pipe) != 0) printed += "(" + command + " failed)";
-  return printed;
+  return testsupport::CommandOutput(command);
+}
+
+std::string OpenpyxlCells(const std::string& path) {
+  return testsupport::CommandOutput("/usr/bin/python3 " + std::string(TAVLON_XLSX_CELLS_SCRIPT) +
+                                    " '" + path + "'");
 }
 
 std::string ReadFile(const fs::path& path) {

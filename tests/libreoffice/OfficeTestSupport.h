@@ -29,6 +29,9 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 // (tests/endtoend/xls_cells.py): one line a row; with `formats`, after a line naming the
 // sheet, each cell with the code of its number format.
 std::string XlrdCells(const std::string& path, bool formats = false);
+// The cells of the first sheet of the .xlsx file at `path` as openpyxl reads them, one line a
+// cell with content or a format (tests/xlsxout/xlsx_cells.py says how).
+std::string OpenpyxlCells(const std::string& path);
 
 // Opens `path` in `app` and returns the workbook.
 automation::Variant OpenBook(const automation::Variant& app, const std::string& path);

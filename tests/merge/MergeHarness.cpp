@@ -49,6 +49,15 @@ std::vector<std::string> OutputRows(const testsupport::FakeSheet& sheet) {
   return sheet.RowTexts();
 }
 
+MergeOptions LeavingOutFailures(std::vector<std::string>& reported) {
+  MergeOptions options;
+  options.OnWorkbookFailed = [&reported](const std::string& path, const std::exception& error) {
+    reported.push_back(path + " | " + error.what());
+    return true;
+  };
+  return options;
+}
+
 automation::EOleException CatchOleError(const std::function<void()>& call) {
   try {
     call();

@@ -59,6 +59,10 @@ testsupport::FakeSheet& FillSheet(testsupport::FakeSheet& sheet, int rows, int c
 std::vector<std::string> OutputRows(const testsupport::FakeWorkbook& book);
 std::vector<std::string> OutputRows(const testsupport::FakeSheet& sheet);
 
+// Options that leave out every workbook that fails, recording "path | message" of each in
+// `reported` (which must outlive the run), as --keep-going does.
+MergeOptions LeavingOutFailures(std::vector<std::string>& reported);
+
 // Runs `call` and returns the automation error it raised; fails the test when none came.
 automation::EOleException CatchOleError(const std::function<void()>& call);
 

@@ -138,12 +138,7 @@ TEST(OutputSheet, KeepingGoingLeavesTheWorkbookOutAndSavesTheRest) {
     c.plant(b.AddSheet("B"));
     FillSheet(h.AddListedBook("c.xls").AddSheet("C"), 1, 1);
     std::vector<std::string> reported;
-    MergeOptions options;
-    options.OnWorkbookFailed = [&](const std::string& path, const std::exception& error) {
-      reported.push_back(path + " | " + error.what());
-      return true;
-    };
-    h.Engine(std::move(options)).CallExcel();
+    h.Engine(LeavingOutFailures(reported)).CallExcel();
 
     // Here the sheet "Fits" took output rows 2 and 3 before.
     std::string message = c.message;

@@ -3,6 +3,9 @@
 // run's words in front; an application that has gone is no workbook's fault.
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +123,63 @@ TEST(RunErrors, AnApplicationThatHasGoneEndsTheRunEvenWhenWorkbooksMayBeLeftOut)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(error.what(), h.ListedPath("b.xls") + ": gone");
     EXPECT_TRUE(h.excel.Saves().empty());
+  }
+}
+
+// A failure of another kind than the application's inside b.xls, the second of three
+// workbooks (memory running out, a library's exception, anything thrown): the run's error
+// names b.xls in plain words, never the exception's own text; with --keep-going it is
+// that workbook's failure, left out, and the run goes on with c.xls.
+TEST(RunErrors, MemoryRunningOutOrAnyOtherFailureInsideAWorkbookNamesItAndMayBeLeftOut) {
+  const std::string noMemory = "<b>: there was not enough memory to read or copy it";
+  const std::string unexpected =
+      "<b>: it could not be read or copied: Tavlon failed unexpectedly on it";
+  struct OtherCase {
+    const char* name;
+    std::string object;
+    std::string member;
+    std::exception_ptr raised;
+    std::string message;
+    automation::HResult code;
+  };
+  const OtherCase cases[] = {
+      {"memory runs out while it opens", "Workbooks", "Open",
+       std::make_exception_ptr(std::bad_alloc()), noMemory, hresult::kOutOfMemory},
+      {"memory runs out while a cell is read", "Range([b.xls]S!A2)", "Value",
+       std::make_exception_ptr(std::bad_alloc()), noMemory, hresult::kOutOfMemory},
+      {"a library's exception", "Worksheet([b.xls]S)", "UsedRange",
+       std::make_exception_ptr(std::out_of_range("vector::_M_range_check: __n (which is 7)")),
+       unexpected, hresult::kUnspecified},
+      {"something that is no exception class", "Worksheets(b.xls)", "Count",
+       std::make_exception_ptr(42), unexpected, hresult::kUnspecified},
+  };
+  for (const OtherCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Open is called once per workbook: b.xls's is the second.
+    const int occurrence = c.member == "Open" ? 2 : 0;
+    {
+      MergeHarness h;
+      ListTwoBooks(h);
+      h.excel.FailMember(c.object, c.member, testsupport::Fault::Raising(c.raised), occurrence);
+      automation::EOleException error = CatchOleError([&] { h.Engine().CallExcel(); });
+      EXPECT_EQ(error.what(), WithPath(c.message, h.ListedPath("b.xls")));
+      EXPECT_EQ(error.ErrorCode(), c.code);
+      EXPECT_TRUE(h.excel.Saves().empty());
+      EXPECT_TRUE(h.excel.HasQuit());
+    }
+    {
+      MergeHarness h;
+      ListTwoBooks(h);
+      FillSheet(h.AddListedBook("c.xls").AddSheet("S"), 1, 1);
+      h.excel.FailMember(c.object, c.member, testsupport::Fault::Raising(c.raised), occurrence);
+      std::vector<std::string> reported;
+      h.Engine(LeavingOutFailures(reported)).CallExcel();
+      const std::string path = h.ListedPath("b.xls");
+      EXPECT_EQ(reported, std::vector<std::string>{path + " | " + WithPath(c.message, path)});
+      ASSERT_EQ(h.excel.Saves().size(), 1u);
+      EXPECT_EQ(h.excel.Saves()[0].contents.sheets.at(0).RowTexts(),
+                (std::vector<std::string>{"a.xls|S|11", "c.xls|S|11"}));
+    }
   }
 }
 

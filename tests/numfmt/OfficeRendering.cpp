@@ -80,7 +80,7 @@ std::vector<std::optional<std::string>> OfficeRendering::Render(
   }
 
   const std::filesystem::path csv = office_->folder.Path() / "shown.csv";
-  libreoffice::SaveDocument(document, csv.string(), libreoffice::kFormatCsv);
+  libreoffice::SaveDocument(office_->session, document, csv.string(), libreoffice::kFormatCsv);
   Reference<css::util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
 
   std::vector<std::optional<std::string>> shown(pairs.size(), std::string());

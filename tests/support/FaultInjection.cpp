@@ -29,6 +29,7 @@ void FaultPlan::Check(const std::string& object, std::string_view member) {
     }
   }
   if (fault != nullptr) {
+    if (fault->raise) std::rethrow_exception(fault->raise);
     throw automation::EOleException(fault->code, "FaultInjection", fault->description);
   }
 }

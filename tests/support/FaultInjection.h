@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "merge/automation/OleErrors.h"
@@ -11,10 +13,23 @@
 
 namespace tavlon::testsupport {
 
-// What an injected failure raises: EOleException with this code and description.
+// What an injected failure raises: EOleException with this code and description; or, for a
+// fault made by Raising, that exception instead.
 struct Fault {
+  Fault() = default;
+  Fault(automation::HResult faultCode, std::string faultDescription)
+      : code(faultCode), description(std::move(faultDescription)) {}
+  // A fault that raises `raised` (std::bad_alloc, a library's own exception), as a failure
+  // inside this process would raise it, rather than the application's error.
+  static Fault Raising(std::exception_ptr raised) {
+    Fault fault;
+    fault.raise = std::move(raised);
+    return fault;
+  }
+
   automation::HResult code = automation::hresult::kException;
   std::string description;
+  std::exception_ptr raise;  // when set, raised instead
 };
 
 // The failures to inject into the calls on a wrapped server. A failed call never reaches

@@ -44,7 +44,8 @@ struct ReadFile {
 
   SheetCells Sheet(std::size_t index) const {
     const WorksheetEntry& sheet = globals.worksheets.at(index);
-    return ReadWorksheetCells(stream, sheet.bofOffset, sheet.name, strings);
+    xlsx::ReadBudget budget("cells with values or styles");
+    return ReadWorksheetCells(stream, sheet.bofOffset, sheet.name, strings, budget);
   }
 };
 

@@ -82,11 +82,24 @@ TEST(XlsxReader, CellsHoldTheirValuesAndFormats) {
       {"cells.xlsx", 0, "B3", "Error(800A07DF) General"},
       {"cells.xlsx", 0, "C3", "Error(800A07ED) General"},
       {"cells.xlsx", 0, "D3", "Double(0) BOOLEAN"},
-      // A 1904 workbook's dates and times, not its other numbers, count from 1900.
+      // A 1904 workbook's dates, not its times, durations and other numbers, count from 1900:
+      // Excel shows 10.5 as [h]:mm:ss 252:00:00 in either system.
       {"date1904.xlsx", 0, "A1", "Double(45292) M/D/YYYY"},
       {"date1904.xlsx", 0, "B1", "Double(43830) General"},
-      {"date1904.xlsx", 0, "C1", "Double(1462.5) H:MM"},
+      {"date1904.xlsx", 0, "C1", "Double(0.5) H:MM"},
       {"date1904.xlsx", 0, "D1", "Double(45306) M/D/YYYY"},
+      {"date1904.xlsx", 0, "E1", "Double(10.5) [H]:MM:SS"},
+      // Excel's _xHHHH_ escapes read as their characters, _x005F_ as the underscore that keeps
+      // the next one literal; what is no escape, or escapes no character, stays as written.
+      {"texts.xlsx", 0, "A1", "String(\"a\r\nb\") General"},
+      {"texts.xlsx", 0, "B1", "String(\"_x000D_ kept\") General"},
+      {"texts.xlsx", 0, "C1",
+       "String(\"tab\tand\xF0\x9F\x98\x80 _x00zz_ _xD800_ _x0000_\") General"},
+      // An inline string is its <is>, not a <v> written beside it.
+      {"texts.xlsx", 0, "D1", "String(\"inline\ntext\") General"},
+      {"texts.xlsx", 0, "E1", "String(\"fA\") General"},
+      // The General id given the code "" shows as General.
+      {"texts.xlsx", 0, "F1", "Double(7) General"},
       {"absolute-targets.xlsx", 0, "A1", "String(\"plain\") General"},
       {"absolute-targets.xlsx", 0, "B1", "String(\"前後\") General"},
       {"absolute-targets.xlsx", 0, "C1", "String(\" spaced \") General"},

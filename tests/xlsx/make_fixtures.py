@@ -198,11 +198,24 @@ def hand_written_fixtures():
                                       ("Second", sheet_xml('<row r="2"><c r="B2"><v>7</v></c></row>'))],
             shared=shared, absolute=True)
 
-    # The 1904 date system: dates, times and plain numbers.
+    # The 1904 date system: dates, times, durations and plain numbers.
     rows = ('<row r="1"><c r="A1" s="1"><v>43830</v></c><c r="B1"><v>43830</v></c>'
-            '<c r="C1" s="2"><v>0.5</v></c><c r="D1" t="d" s="1"><v>2024-01-15</v></c></row>')
+            '<c r="C1" s="2"><v>0.5</v></c><c r="D1" t="d" s="1"><v>2024-01-15</v></c>'
+            '<c r="E1" s="3"><v>10.5</v></c></row>')
     package("date1904.xlsx", [("1904", sheet_xml(rows))],
-            styles=styles_for([0, 14, 20]), date1904=True)
+            styles=styles_for([0, 14, 20, 46]), date1904=True)
+
+    # Texts as Excel writes what XML cannot hold (_xHHHH_ escapes), an inline string that also
+    # has a <v>, and a General format given the code "".
+    shared = ('<si><t>a_x000D_\nb</t></si>'
+              '<si><t>_x005F_x000D_ kept</t></si>'
+              '<si><t>tab_x0009_and_xD83D__xDE00_ _x00zz_ _xD800_ _x0000_</t></si>')
+    rows = ('<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>'
+            '<c r="C1" t="s"><v>2</v></c>'
+            '<c r="D1" t="inlineStr"><v>cached</v><is><t>inline_x000A_text</t></is></c>'
+            '<c r="E1" t="str"><f>"x"</f><v>f_x0041_</v></c><c r="F1"><v>7</v></c></row>')
+    package("texts.xlsx", [("Texts", sheet_xml(rows))], shared=shared,
+            styles=styles_for([0], custom=[(0, "")]))
 
     # A stale dimension, styles on empty cells, rows and columns, cells without references.
     rows = ('<row r="2" s="1" customFormat="1"><c r="B2"><v>1</v></c><c><v>2</v></c></row>'

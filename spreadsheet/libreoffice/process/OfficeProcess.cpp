@@ -17,8 +17,8 @@
 
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/libreoffice/process/OfficeProfile.h"
-#include "spreadsheet/libreoffice/process/ProfileSeed.h"
 #include "spreadsheet/libreoffice/process/OfficeSupervisor.h"
+#include "spreadsheet/libreoffice/process/ProfileSeed.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
 extern char** environ;
@@ -236,6 +236,15 @@ std::string OfficeProcess::EndDescription() const {
   if (exitCode_ < 0) return "it ended";
   if (exitCode_ > 128) return "it was killed by signal " + std::to_string(exitCode_ - 128);
   return "it exited with code " + std::to_string(exitCode_);
+}
+
+void OfficeProcess::Kill() const {
+  // Any byte on the guard pipe stops the office, as its end does; a full pipe has one already.
+  const char stop = 1;
+  ssize_t n;
+  do {
+    n = write(guardFd_.Get(), &stop, 1);
+  } while (n < 0 && errno == EINTR);
 }
 
 void OfficeProcess::Stop(std::chrono::milliseconds grace) {

@@ -42,6 +42,12 @@ class OfficeProcess {
   // 9"). REQUIRES: Running() is false.
   std::string EndDescription() const;
 
+  // Has the supervisor kill the office and its process group now, without waiting: for a
+  // watchdog on another thread, while the calls to the office are stuck; the office is then
+  // seen to end, and Stop reaps it and removes its profile folder. The one member that may
+  // be called from another thread, as long as Stop and the destructor have not begun.
+  void Kill() const;
+
   // Gives the office up to `grace` to end by itself (after it was asked to terminate),
   // then kills it. Returns once it is gone and its profile folder removed.
   void Stop(std::chrono::milliseconds grace);

@@ -43,6 +43,8 @@ void WriteAll(int fd, const void* data, std::size_t size) {
   // The office must not outlive its supervisor, whatever ends the supervisor.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != supervisor) _exit(127);
+  // A process group of its own, so that a kill reaches whatever the office starts too.
+  setpgid(0, 0);
   int devNull = open("/dev/null", O_RDWR);
   if (devNull >= 0) {
     dup2(devNull, 0);
@@ -68,6 +70,8 @@ pid_t StartOffice(const SupervisorPlan& plan, int& error) {
   pid_t supervisor = getpid();
   pid_t office = fork();
   if (office == 0) ExecOffice(plan, supervisor, execPipe[1]);
+  // Also here: the group must exist before any kill of it, whichever process runs first.
+  if (office > 0) setpgid(office, office);
   close(execPipe[1]);
   error = 0;
   if (office < 0) {
@@ -88,20 +92,30 @@ pid_t StartOffice(const SupervisorPlan& plan, int& error) {
   return office;
 }
 
-// Waits until the office ends, or kills it as soon as the guard pipe closes.
+// Waits until the office ends, or kills it, with its process group, as soon as the guard
+// pipe closes or carries a byte (the tool stopping an office that makes no progress). An
+// office that ends by itself may leave processes it started in its group: they are killed
+// too, before it is reaped, while its unreaped pid still keeps the group's number from reuse.
 int WaitForOffice(pid_t office, bool& stopped) {
   int status = 0;
   for (;;) {
     pollfd guard{kGuardFd, POLLIN, 0};
     if (poll(&guard, 1, 100) > 0) {
       stopped = true;
+      kill(-office, SIGKILL);
       kill(office, SIGKILL);
-      while (waitpid(office, &status, 0) < 0 && errno == EINTR) {
-      }
-      return status;
+      break;
     }
-    if (waitpid(office, &status, WNOHANG) == office) return status;
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(office), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid == office) {
+      kill(-office, SIGKILL);
+      break;
+    }
   }
+  while (waitpid(office, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 #include "spreadsheet/libreoffice/session/Session.h"
 
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
 
 #include "merge/automation/OleErrors.h"
+#include "spreadsheet/libreoffice/session/ProgressWatchdog.h"
 #include "spreadsheet/libreoffice/uno/UnoRuntime.h"
 #include "spreadsheet/libreoffice/uno/UnoStrings.h"
 
@@ -22,6 +26,48 @@ using css::uno::UNO_QUERY_THROW;
 
 // How often a call answered without the office looks whether the office is still there.
 constexpr auto kLivenessInterval = std::chrono::milliseconds(50);
+
+// Where the office reports the progress of a load or a save. Progress is a value above every
+// earlier one of the same phase, or the start of a new phase. A bar that goes back (reset,
+// or a lower value) is none: the office cycles its bar when it cannot tell how far a load
+// has to go, and a file that makes it fill cells without end would otherwise look busy
+// forever. Called on the bridge's threads, also after the watch has ended.
+class ProgressIndicator : public cppu::WeakImplHelper1<css::task::XStatusIndicator> {
+ public:
+  explicit ProgressIndicator(std::shared_ptr<ProgressWatchdog> watchdog)
+      : watchdog_(std::move(watchdog)) {}
+
+  void SAL_CALL start(const rtl::OUString&, sal_Int32) override {
+    {
+      std::lock_guard lock(mutex_);
+      highest_ = -1;
+    }
+    watchdog_->Progress();
+  }
+  void SAL_CALL end() override {}
+  void SAL_CALL reset() override {}
+  void SAL_CALL setText(const rtl::OUString&) override {}
+  void SAL_CALL setValue(sal_Int32 value) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (value <= highest_) return;
+      highest_ = value;
+    }
+    watchdog_->Progress();
+  }
+
+ private:
+  std::shared_ptr<ProgressWatchdog> watchdog_;
+  std::mutex mutex_;
+  sal_Int32 highest_ = -1;
+};
+
+// "5 seconds", "1 second", "1500 milliseconds": a limit as the user gave it.
+std::string LimitWords(std::chrono::milliseconds limit) {
+  const auto count = limit.count();
+  if (count % 1000 != 0) return std::to_string(count) + " milliseconds";
+  return std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds");
+}
 
 }  // namespace
 
@@ -102,6 +148,35 @@ void Session::Connect() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+}
+
+void Session::Watched(
+    const std::string& doing,
+    const std::function<void(const Reference<css::task::XStatusIndicator>&)>& call) {
+  // The watchdog kills the office from its own thread: the call then fails, as any call
+  // to an office that has gone does, and the failure is put in the watchdog's words.
+  auto watchdog =
+      std::make_shared<ProgressWatchdog>(options_.stallLimit, [this] { process_.Kill(); });
+  rtl::Reference<ProgressIndicator> indicator(new ProgressIndicator(watchdog));
+  try {
+    call(Reference<css::task::XStatusIndicator>(indicator.get()));
+  } catch (...) {
+    watchdog->Disarm();
+    if (watchdog->Expired()) FailStalled(doing);
+    throw;
+  }
+  watchdog->Disarm();
+  // Killed just as the call returned: what it returned is in an office that has gone.
+  if (watchdog->Expired()) FailStalled(doing);
+}
+
+void Session::FailStalled(const std::string& doing) {
+  quit_ = true;
+  stalled_ = true;
+  process_.Stop(std::chrono::milliseconds(0));
+  throw EOleException(hresult::kException, std::string(kErrorSource),
+                      "LibreOffice made no progress for " + LimitWords(options_.stallLimit) +
+                          " while " + doing + "; it has been stopped");
 }
 
 void Session::FailRemote(const std::string& action, const css::uno::Exception& error,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/task/XStatusIndicator.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
@@ -21,6 +23,10 @@ struct SessionOptions {
   std::chrono::milliseconds connectTimeout{90'000};
   // How long an ending office may take to close by itself before it is killed.
   std::chrono::milliseconds quitGrace{10'000};
+  // How long a load or a save may go without progress before the office is stopped. Some
+  // files make the office spin without end; a real workbook, however large, reports
+  // progress long before this.
+  std::chrono::milliseconds stallLimit{300'000};
 };
 
 // One private office and the connection to it. The office is started at construction; the
@@ -56,6 +62,22 @@ class Session {
   [[noreturn]] void FailRemote(const std::string& action, const css::uno::Exception& error,
                                bool disposed);
 
+  // Runs `call`, a load or a save in the office, with a status indicator to hand the office
+  // (as the StatusIndicator of its media descriptor), where it reports its progress: a bar
+  // value above every earlier one of its phase, or a new phase (a bar that cycles is no
+  // progress). When the office goes the stall limit without progress, its processes are killed and
+  // the call ends; this then throws EOleException (DISP_E_EXCEPTION, not an application gone)
+  // "LibreOffice made no progress for N seconds while `doing`; it has been stopped", and the
+  // session has quit (Stalled()). Otherwise what `call` returns or throws passes on.
+  // REQUIRES: Require() has succeeded.
+  void Watched(
+      const std::string& doing,
+      const std::function<void(const css::uno::Reference<css::task::XStatusIndicator>&)>& call);
+
+  // Whether the office was stopped because a load or a save made no progress: the session
+  // has quit, but no fault of the office's other workbooks; a new session can go on.
+  bool Stalled() const { return stalled_; }
+
   // Asks the office to terminate, kills it after the grace period, removes its profile.
   // Documents still open in it are lost: close them first. Later calls raise an error.
   // Safe to call twice.
@@ -64,11 +86,13 @@ class Session {
  private:
   void Connect();
   [[noreturn]] void FailEnded(const std::string& doing);
+  [[noreturn]] void FailStalled(const std::string& doing);
 
   SessionOptions options_;
   OfficeProcess process_;
   bool connected_ = false;
   bool quit_ = false;
+  bool stalled_ = false;
   std::chrono::steady_clock::time_point nextLivenessCheck_{};
   css::uno::Reference<css::uno::XComponentContext> remote_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
