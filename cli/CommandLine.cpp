@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cli/SheetPatterns.h"
 #include "merge/IntegerText.h"
@@ -42,6 +43,22 @@ std::optional<CsvEncoding> FindEncoding(const std::string& name) {
     if (known.name == name) return known.encoding;
   }
   return std::nullopt;
+}
+
+// The member that an option without a value sets; nullptr when `name` is no such option.
+bool MergeRequest::*FlagMember(const std::string& name) {
+  static constexpr std::pair<std::string_view, bool MergeRequest::*> kFlags[] = {
+      {"--force", &MergeRequest::force},
+      {"--keep-going", &MergeRequest::keepGoing},
+      {"--match-headers", &MergeRequest::matchHeaders},
+      {"--recursive", &MergeRequest::recursive},
+      {"--path-column", &MergeRequest::pathColumn},
+      {"--until-blank", &MergeRequest::untilBlank},
+  };
+  for (const auto& [flagName, member] : kFlags) {
+    if (flagName == name) return member;
+  }
+  return nullptr;
 }
 
 // A whole number of seconds within the bounds of --office-timeout, in plain decimal digits.
@@ -90,16 +107,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     std::optional<std::string> inlineValue;
     if (equals != std::string::npos) inlineValue = argument.substr(equals + 1);
 
-    if (name == "--force" || name == "--keep-going" || name == "--match-headers") {
+    if (bool MergeRequest::*flag = FlagMember(name)) {
       if (inlineValue) return UsageError{name + " takes no value"};
-      (name == "--force"        ? request.force
-       : name == "--keep-going" ? request.keepGoing
-                                : request.matchHeaders) = true;
+      request.*flag = true;
       continue;
     }
     if (name != "--format" && name != "--skip-first" && name != "--skip-last" &&
         name != "--output" && name != "--encoding" && name != "--sheet" &&
-        name != "--office-timeout") {
+        name != "--sheet-index" && name != "--office-timeout") {
       return UsageError{"unknown option: " + argument};
     }
     const std::optional<std::string> value = reader.Value(inlineValue);
@@ -131,6 +146,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return UsageError{"--sheet: " + *problem};
       }
       request.sheetPatterns.push_back(*value);
+    } else if (name == "--sheet-index") {
+      const std::optional<std::int32_t> index = merge::ParseIntegerText(*value);
+      if (!index || *index == 0) {
+        return UsageError{
+            "--sheet-index: expected a sheet's number, 1 for the first or -1 for "
+            "the last, not \"" +
+            *value + "\""};
+      }
+      request.sheetIndexes.push_back(*index);
     } else {
       const std::optional<std::int32_t> count = merge::ParseIntegerText(*value);
       if (!count) return UsageError{name + ": not a valid row count: \"" + *value + "\""};

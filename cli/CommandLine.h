@@ -29,9 +29,15 @@ struct MergeRequest {
   std::optional<CsvEncoding> encoding;  // --encoding when given
   // --sheet patterns in the order given; empty: every sheet is merged.
   std::vector<std::string> sheetPatterns;
+  // --sheet-index positions in the order given (never 0); a sheet at one of them, or
+  // matching a pattern, is merged.
+  std::vector<std::int32_t> sheetIndexes;
   bool force = false;
   bool keepGoing = false;
-  bool matchHeaders = false;  // --match-headers: columns matched by header, not by place
+  bool matchHeaders = false;        // --match-headers: columns matched by header, not by place
+  bool recursive = false;           // --recursive: a folder's subfolders too
+  bool pathColumn = false;          // --path-column: the workbook's path, not its name
+  bool untilBlank = false;          // --until-blank: a sheet's rows end at its first blank row
   // --office-timeout when given: how long LibreOffice may load or save a file without
   // progress before it is stopped.
   std::optional<std::chrono::seconds> officeTimeout;

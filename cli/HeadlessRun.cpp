@@ -87,9 +87,14 @@ class Run {
     };
     options.OnWarning = [this](const std::string& message) { Say("warning: " + message); };
     options.MatchHeaders = request_.matchHeaders;
-    if (!request_.sheetPatterns.empty()) {
-      options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns)](
-                                const std::string& name) { return patterns.Chooses(name); };
+    options.UntilBlank = request_.untilBlank;
+    if (request_.pathColumn) options.WorkbookColumnTexts = plan_.shownPaths;
+    if (!request_.sheetPatterns.empty() || !request_.sheetIndexes.empty()) {
+      options.SheetChosen = [patterns = SheetPatterns(request_.sheetPatterns),
+                             &positions = request_.sheetIndexes](
+                                const std::string& name, std::int32_t index, std::int32_t count) {
+        return SheetAtPosition(positions, index, count) || patterns.Chooses(name);
+      };
       options.OnNoSheetChosen = [this](const std::string& path) { noSheetChosen_.push_back(path); };
     }
     try {
@@ -156,7 +161,12 @@ class Run {
       return std::ranges::any_of(leftOut_, [&path](const LeftOut& l) { return l.path == path; });
     });
     if (noSheetChosen_.empty()) return;
-    Say("no sheet matched --sheet in " + std::to_string(noSheetChosen_.size()) + " of " +
+    const bool byName = !request_.sheetPatterns.empty();
+    const bool byPlace = !request_.sheetIndexes.empty();
+    Say(std::string(byName && byPlace ? "no sheet matched --sheet or --sheet-index"
+                    : byName          ? "no sheet matched --sheet"
+                                      : "no sheet stood at --sheet-index") +
+        " in " + std::to_string(noSheetChosen_.size()) + " of " +
         std::to_string(plan_.files.size()) + " workbooks:");
     for (const std::string& path : noSheetChosen_) {
       out_ << "  " << automation::ReadableUtf8(path) << "\n";

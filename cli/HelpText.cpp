@@ -15,9 +15,10 @@ hidden, is started only when the run needs it (at once when the files or the for
 and ends with the run.
 
 A folder stands for the spreadsheet files directly in it (.xls .xlsx .xlsm .ods .csv
-.slk, not in subfolders), in name order. The output file itself is never taken, nor any
-file named as an earlier output (tavlon.slk, tavlon.csv, tavlon.xls, tavlon.xlsx,
-tavlon.ods, whatever the format now); each file passed over is named on standard error.
+.slk), in name order; with --recursive, for those of its subfolders too. The output file
+itself is never taken, nor any file named as an earlier output (tavlon.slk, tavlon.csv,
+tavlon.xls, tavlon.xlsx, tavlon.ods, whatever the format now); each file passed over is
+named on standard error.
 
 A CSV file is read by tavlon-merge itself, as UTF-8 or else as code page 932 (Shift_JIS):
 each field is kept as the text it holds and becomes a number only when it is written in a
@@ -53,6 +54,12 @@ Options:
                         give it again for more patterns (a sheet matching any is
                         merged). Workbooks with no matching sheet are named at the end
                         on standard error; the run goes on
+  --sheet-index N       merge the sheet at place N of every workbook: 1 the first,
+                        2 the second, -1 the last (N as for --skip-first; 0 is
+                        refused); give it again for more places. With --sheet, a
+                        sheet at one of the places or matching one of the patterns
+                        is merged, once, in the workbook's order. A place past a
+                        workbook's sheets chooses none there
   --match-headers       match columns by header: the first kept row of every sheet
                         (after --skip-first) is its header. Output row 1 holds
                         workbook, sheet and every header text in order of first
@@ -64,6 +71,20 @@ Options:
                         in it, goes under the k-th output column of that header, made
                         as needed: nothing is merged or lost. A sheet whose kept rows
                         hold no value adds nothing
+  --until-blank         each sheet's kept rows end before its first row that holds
+                        no value (after --skip-first), so that notes below a blank
+                        row stay out; --skip-last then counts back from that end.
+                        The progress line counts the rows kept
+  --path-column         the first column holds each workbook's path instead of its
+                        name: from the folder given that it was found in (a/b/x.xlsx),
+                        or, for a file named itself, from the working folder
+  --recursive           a folder stands for the spreadsheet files of its subfolders
+                        too, at any depth, in byte order of their paths from the
+                        folder (a/x.csv after "a b/y.csv"). Hidden folders (.name)
+                        are not entered; earlier outputs are passed over wherever they
+                        lie. A link to a folder is followed once: a link to a folder
+                        read already (a loop) is named on standard error and not
+                        followed
   --force               replace an existing default output file
   --keep-going          leave out, and report, a workbook that cannot be opened or read
                         or whose sheet does not fit the output sheet (1,048,576 rows,
@@ -106,11 +127,11 @@ constexpr const char* kJapanese = R"(使い方: tavlon-merge [オプション]..
 XLSX、ODS の書き出し）は LibreOffice Calc が行います。LibreOffice は画面には出ず、必要なときだけ起動し（ファイルや
 形式から必要とわかるときは最初に起動します）、処理の終わりに終了します。
 
-フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk、
-サブフォルダは含まない）を名前順に読みます。出力ファイル自身は読みません。以前の出力と
-同じ名前のファイル（今回の形式にかかわらず tavlon.slk、tavlon.csv、tavlon.xls、
-tavlon.xlsx、tavlon.ods）も読まず、読まなかったファイルを一つずつ標準エラー出力に
-表示します。
+フォルダを指定すると、その直下の表計算ファイル（.xls .xlsx .xlsm .ods .csv .slk）を
+名前順に読みます（--recursive のときはサブフォルダのものも）。出力ファイル自身は
+読みません。以前の出力と同じ名前のファイル（今回の形式にかかわらず tavlon.slk、
+tavlon.csv、tavlon.xls、tavlon.xlsx、tavlon.ods）も読まず、読まなかったファイルを
+一つずつ標準エラー出力に表示します。
 
 CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコードページ 932、Shift_JIS）
 として読み、各欄は書かれたとおりの文字列のまま、数の素の書き方（42、-7、0.5 など。
@@ -144,6 +165,11 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         小文字を区別して照合します。何度でも指定でき、どれかに合う
                         シートをまとめます。合うシートのないブックは最後に標準
                         エラー出力に表示し、処理は続けます
+  --sheet-index N       各ブックの N 番目のシートをまとめます。1 は最初、2 は 2 番目、
+                        -1 は最後（N は --skip-first と同じ書き方、0 は不可）。何度でも
+                        指定できます。--sheet と併用すると、どちらかに当たるシートを
+                        ブックの順に一度ずつまとめます。シートの数を超える番号は、
+                        そのブックでは何も選びません
   --match-headers       列を見出しで合わせます。各シートの（--skip-first で除いた後の）
                         最初の行を見出しとし、出力の 1 行目は workbook、sheet と、
                         現れた順のすべての見出しになります。各セルは表示形式とともに
@@ -154,6 +180,19 @@ CSV ファイルは tavlon-merge 自身が UTF-8（そうでなければコー�
                         見出しは、出力のその見出しの k 番目の列に入り、列は必要なだけ
                         作ります（まとめたり失ったりしません）。値のないシートは何も
                         加えません
+  --until-blank         各シートの（--skip-first で除いた後の）行を、値のない最初の
+                        行の前までとします（空行の下のメモなどは読みません）。
+                        --skip-last はその終わりから数えます。進み具合は実際に
+                        コピーする行を数えます
+  --path-column         1 列目にブック名の代わりにパスを入れます。フォルダで見つけた
+                        ブックはそのフォルダから（a/b/x.xlsx）、直接指定したファイルは
+                        作業フォルダからのパスです
+  --recursive           フォルダのサブフォルダ（どの深さでも）の表計算ファイルも読みます。
+                        順序はフォルダからのパスのバイト順（"a b/y.csv" の次に
+                        a/x.csv）。隠しフォルダ（.name）には入らず、以前の出力は
+                        どこにあっても読みません。フォルダへのリンクは一度だけたどり、
+                        既に読んだフォルダへのリンク（ループ）は標準エラー出力に
+                        表示してたどりません
   --force               既定の出力ファイルが既にあっても置き換えます
   --keep-going          開けない・読めないブックや、出力シート（1,048,576 行、
                         ブック名とシート名の列を含めて 16,384 列）に収まらないシートの

@@ -55,6 +55,12 @@ int RunMergeCommand(int argc, char** argv, const RunAnnouncement& announce) {
               << "\", named as an output of tavlon\n";
   }
 
+  for (const LinkNotFollowed& link : std::get<RunPlan>(planned).linksNotFollowed) {
+    std::cerr << "tavlon-merge: did not follow the link \""
+              << automation::ReadableUtf8(link.link.string()) << "\": it leads to \""
+              << automation::ReadableUtf8(link.target.string()) << "\", a folder read already\n";
+  }
+
   const RunPlan& plan = std::get<RunPlan>(planned);
   if (announce) {
     announce(plan.files,

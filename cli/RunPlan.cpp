@@ -18,6 +18,8 @@ namespace {
 struct Input {
   fs::path path;
   bool fromFolder = false;
+  // The path from the folder it was found in, or from the working folder when named.
+  std::string shown;
 };
 
 fs::path Absolute(const std::string& path) { return fs::absolute(path).lexically_normal(); }
@@ -35,10 +37,11 @@ std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 // The bytes that the longest file written beside the output adds to its name.
 constexpr long kBesideTheOutput = 8;
 
-std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::string>& args,
-                                                         std::vector<std::string>& passedOver) {
+std::variant<std::vector<Input>, PlanError> ExpandInputs(const MergeRequest& request,
+                                                         std::vector<std::string>& passedOver,
+                                                         std::vector<LinkNotFollowed>& links) {
   std::vector<Input> inputs;
-  for (const std::string& argument : args) {
+  for (const std::string& argument : request.inputs) {
     const fs::path path = Absolute(argument);
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -53,12 +56,16 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
       return PlanError{ExitStatus::kUsage, "no such file or folder: " + Quoted(argument)};
     }
     if (!fs::is_directory(status)) {
-      inputs.push_back({path, false});
+      inputs.push_back({path, false, path.lexically_relative(fs::current_path()).string()});
       continue;
     }
     try {
-      FolderFiles found = SpreadsheetFilesIn(path);
-      for (fs::path& file : found.files) inputs.push_back({std::move(file), true});
+      FolderFiles found = SpreadsheetFilesIn(path, request.recursive);
+      for (fs::path& file : found.files) {
+        std::string shown = file.lexically_relative(path).string();
+        inputs.push_back({std::move(file), true, std::move(shown)});
+      }
+      for (LinkNotFollowed& link : found.linksNotFollowed) links.push_back(std::move(link));
       // A folder given twice passes its earlier outputs over once.
       for (const fs::path& file : found.passedOver) {
         if (std::ranges::find(passedOver, file.string()) == passedOver.end()) {
@@ -66,8 +73,11 @@ std::variant<std::vector<Input>, PlanError> ExpandInputs(const std::vector<std::
         }
       }
     } catch (const fs::filesystem_error& e) {
-      return PlanError{ExitStatus::kUsage,
-                       "cannot read the folder " + Quoted(argument) + ": " + e.code().message()};
+      // A subfolder is named as the walk met it; the folder given, as it was given.
+      const bool given = e.path1().empty() || e.path1() == path;
+      return PlanError{ExitStatus::kUsage, "cannot read the folder " +
+                                               (given ? Quoted(argument) : Quoted(e.path1())) +
+                                               ": " + e.code().message()};
     }
   }
   return inputs;
@@ -192,7 +202,8 @@ std::optional<PlanError> CheckOutputFile(const MergeRequest& request,
 
 std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   std::vector<std::string> passedOver;
-  auto expanded = ExpandInputs(request.inputs, passedOver);
+  std::vector<LinkNotFollowed> links;
+  auto expanded = ExpandInputs(request, passedOver, links);
   if (auto* error = std::get_if<PlanError>(&expanded)) return *error;
   std::vector<Input> inputs = std::move(std::get<std::vector<Input>>(expanded));
 
@@ -223,8 +234,12 @@ std::variant<RunPlan, PlanError> MakeRunPlan(const MergeRequest& request) {
   plan.toStandardOutput = toStandardOutput;
   plan.formatIndex = formatIndex;
   plan.encoding = request.encoding.value_or(CsvEncoding::kUtf8);
-  for (const Input& input : inputs) plan.files.push_back(input.path.string());
+  for (const Input& input : inputs) {
+    plan.files.push_back(input.path.string());
+    plan.shownPaths.push_back(input.shown);
+  }
   plan.passedOver = std::move(passedOver);
+  plan.linksNotFollowed = std::move(links);
   return plan;
 }
 

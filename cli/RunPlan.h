@@ -6,19 +6,26 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/FolderInputs.h"
 
 namespace tavlon::cli {
 
 // A request checked against the file system and made concrete: every path absolute.
 struct RunPlan {
   std::vector<std::string> files;  // the workbooks, in the order they are merged
-  std::string outputPath;          // empty when the rows go to standard output
+  // Each file's path as --path-column shows it: from the folder given that it was found in,
+  // or, for a file named itself, from the working folder ("../" where it lies outside).
+  std::vector<std::string> shownPaths;
+  std::string outputPath;  // empty when the rows go to standard output
   bool toStandardOutput = false;
   int formatIndex = 0;  // the index (OutputFormats.h) of the format the output is written in
   CsvEncoding encoding = CsvEncoding::kUtf8;  // of a CSV output
   // Files of the folders given that were not taken because they bear a default output
   // name (FolderInputs.h), in the order found; each once.
   std::vector<std::string> passedOver;
+  // With --recursive: the links to folders not followed, since their folders were read
+  // already (a loop among them), in the order met.
+  std::vector<LinkNotFollowed> linksNotFollowed;
 };
 
 // Why a request cannot run: kUsage, kOutputExists or kRunError, and a one-line message.
@@ -28,7 +35,8 @@ struct PlanError {
 };
 
 // Makes the plan for `request`, relative paths read against the current folder:
-// - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h);
+// - each input must exist; a folder stands for its spreadsheet files (FolderInputs.h), those
+//   of its subfolders too with request.recursive;
 // - --output "-" sends CSV to standard output: --format csv must be given (else a usage
 //   error), and no output file is looked at;
 // - --encoding is a usage error unless the output is CSV;

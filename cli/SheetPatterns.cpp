@@ -33,6 +33,14 @@ class Utf8Matching {
 
 }  // namespace
 
+bool SheetAtPosition(const std::vector<std::int32_t>& positions, std::int32_t index,
+                     std::int32_t count) {
+  return std::ranges::any_of(positions, [index, count](std::int32_t position) {
+    // 64 bits: -2147483648 counts from the end without overflow.
+    return position > 0 ? position == index : std::int64_t{count} + position + 1 == index;
+  });
+}
+
 std::optional<std::string> SheetPatternProblem(const std::string& pattern) {
   if (pattern.empty()) return "a pattern cannot be empty";
   if (!automation::IsValidUtf8(pattern)) {

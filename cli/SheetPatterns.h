@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 // the whole name, case-sensitively, character by character in UTF-8 whatever the user's
 // locale (so that "売?" matches "売上"). A pattern is never run, opened or read as a path.
 namespace tavlon::cli {
+
+// Whether the sheet numbered `index` (from 1) of a workbook of `count` sheets stands at one
+// of `positions` (--sheet-index): a position from 1 up counts from the first sheet, one from
+// -1 down from the last; a position past either end chooses no sheet.
+bool SheetAtPosition(const std::vector<std::int32_t>& positions, std::int32_t index,
+                     std::int32_t count);
 
 // Why `pattern` cannot choose a sheet, for a usage error; nothing when it can. Empty text
 // and text that is not valid UTF-8 (no sheet name matches either) are refused.

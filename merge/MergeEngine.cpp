@@ -68,6 +68,7 @@ void MergeEngine::Run() {
 
 void MergeEngine::CopyWorkbook(int index, std::string& path, std::int32_t& OutRow) {
   workbookPath_ = path;
+  workbookIndex_ = index;
   // Whatever fails while this workbook is open, read or closed, the message names it.
   try {
     OpenCopyAndClose(index, path, OutRow);

@@ -36,10 +36,12 @@ struct MergeOptions {
   // that is 32,767 characters long, where the office cuts longer texts as it reads them.
   std::function<void(const std::string& message)> OnWarning;
 
-  // When set, only the sheets whose name (as Worksheets(i).Name reads it) it accepts are
-  // copied, and the sheet bar counts those alone: all names are read before the first
-  // sheet is copied. Unset, every sheet is copied.
-  std::function<bool(const std::string& sheetName)> SheetChosen;
+  // When set, only the sheets it accepts are copied, and the sheet bar counts those alone:
+  // it is asked of every sheet, with the name that Worksheets(i).Name reads, i (from 1) and
+  // the workbook's sheet count, before the first sheet is copied. Unset, every sheet is
+  // copied.
+  std::function<bool(const std::string& sheetName, std::int32_t index, std::int32_t count)>
+      SheetChosen;
 
   // When set with SheetChosen, told (with the workbook's full path) of a workbook that has
   // no sheet it accepts; the run goes on.
@@ -68,6 +70,18 @@ struct MergeOptions {
   // its own header's column, and nothing in the columns its sheet does not have. A sheet
   // whose kept rows hold no value has no header and adds nothing.
   bool MatchHeaders = false;
+
+  // When not empty, the first column of every row copied from the workbook listed at index
+  // i holds WorkbookColumnTexts[i] (the path it was found by, say) instead of the
+  // workbook's Name; the run view still shows the Name. REQUIRES: one text per listed file.
+  std::vector<std::string> WorkbookColumnTexts;
+
+  // When set, each sheet's kept rows end before its first row from SkipFirst + 1 on that
+  // holds no value (no cell but empty ones and empty texts, within the used range's
+  // columns), so that notes below a blank row stay out; SkipLast then counts back from that
+  // end. A sheet whose first kept row holds no value has no row to copy. The row bar counts
+  // the rows so kept.
+  bool UntilBlank = false;
 };
 
 // The merge run: creates the output workbook, copies every kept row of every sheet of
@@ -174,6 +188,10 @@ class MergeEngine {
                                              const std::string& sheetName, const RowSpan& rows,
                                              std::int32_t LastColumn, std::int32_t OutRow,
                                              const OutputFormat* format);
+  // The rows of `Sheet` to copy: SkipFirst + 1 to LastRow less SkipLast, or with UntilBlank
+  // to the end of the table that starts at SkipFirst + 1 less SkipLast.
+  std::optional<RowSpan> KeptRows(const automation::Variant& Sheet, std::int32_t LastRow,
+                                  std::int32_t LastColumn);
   // Whether any of `rows` of `Sheet` holds a value in columns 1 to `lastColumn`.
   bool AnyValueIn(const automation::Variant& Sheet, const RowSpan& rows, std::int32_t lastColumn);
   void LeaveOutNamingWorkbook(std::int32_t startRow, const std::string& path);
@@ -223,6 +241,7 @@ class MergeEngine {
   MergeOptions options_;
   WorkbookTraces traces_;
   std::string workbookPath_;          // of the workbook being copied
+  int workbookIndex_ = 0;             // its row in the file list
   std::optional<LongText> longText_;  // the first text that some output format would cut
   HeaderColumns headers_;             // with MatchHeaders: the matched output columns
   bool filledCellsServed_ = true;     // until the application says it has no NextFilledCells

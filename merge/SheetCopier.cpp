@@ -48,7 +48,8 @@ std::vector<std::int32_t> MergeEngine::ChosenSheets() {
   const std::int32_t SheetCount = state_.SrcBook.Get("Worksheets").Get("Count").ToInteger();
   for (std::int64_t i = 1; i <= SheetCount; ++i) {
     const auto index = static_cast<std::int32_t>(i);
-    if (options_.SheetChosen(state_.SrcBook.Get("Worksheets", {index}).Get("Name").ToText())) {
+    if (options_.SheetChosen(state_.SrcBook.Get("Worksheets", {index}).Get("Name").ToText(), index,
+                             SheetCount)) {
       chosen.push_back(index);
     }
   }
@@ -78,7 +79,7 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
   view_.SetProgressBar1Position(0);
   view_.Repaint();
 
-  std::optional<RowSpan> rows = SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+  std::optional<RowSpan> rows = KeptRows(Sheet, LastRow, LastColumn);
   if (!rows) return;  // nothing left between the skipped head and tail
   std::vector<std::int32_t> outputColumns;
   if (options_.MatchHeaders) {
@@ -104,13 +105,33 @@ void MergeEngine::CopySheet(std::int32_t index, std::optional<std::int32_t> ordi
   }
 }
 
+std::optional<RowSpan> MergeEngine::KeptRows(const Variant& Sheet, std::int32_t LastRow,
+                                             std::int32_t LastColumn) {
+  if (!options_.UntilBlank) return SheetRows(state_.SkipFirst, state_.SkipLast, LastRow);
+  const std::optional<RowSpan> head = SheetRows(state_.SkipFirst, 0, LastRow);
+  if (!head) return std::nullopt;
+  // The table ends before its first row of no value; the notes below it are no rows of it.
+  std::int32_t tableEnd = head->EndRow;
+  for (std::int64_t r = head->FirstRow; r <= head->EndRow; ++r) {
+    const auto row = static_cast<std::int32_t>(r);
+    if (!AnyValueIn(Sheet, RowSpan{row, row, 1}, LastColumn)) {
+      tableEnd = row - 1;
+      break;
+    }
+  }
+  return SheetRows(state_.SkipFirst, state_.SkipLast, tableEnd);
+}
+
 void MergeEngine::CopyRow(const Variant& Sheet, const std::string& sheetTitle, std::int32_t r,
                           std::int32_t LastColumn, std::int32_t& OutRow,
                           const OutputFormat* outputFormat,
                           const std::vector<std::int32_t>& outputColumns) {
   // Each value is read before the output sheet is fetched; the names are read afresh for
   // every row.
-  const Variant bookName = state_.SrcBook.Get("Name");
+  const Variant bookName =
+      options_.WorkbookColumnTexts.empty()
+          ? state_.SrcBook.Get("Name")
+          : Variant(options_.WorkbookColumnTexts.at(static_cast<std::size_t>(workbookIndex_)));
   WriteOutputCell(OutRow, 1, "Value", bookName);
   const Variant sheetName = Sheet.Get("Name");
   WriteOutputCell(OutRow, 2, "Value", sheetName);

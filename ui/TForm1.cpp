@@ -1,5 +1,6 @@
 #include "ui/TForm1.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include "ui/LinkLabel.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RadioGroup.h"
+#include "ui/WindowChoices.h"
 #include "ui/WindowFont.h"
 
 namespace tavlon::ui {
@@ -31,7 +33,7 @@ TForm1::TForm1(std::vector<std::string> commandLineFiles, EndRequest requestEnd,
   setWindowTitle(QStringLiteral("Tavlon"));
   setFont(WindowFont(12));
   move(239, 135);
-  resize(309, 276);
+  resize(309, 296);
   CreateProgressPanel();
   CreateFilePanel();
   SetTabOrder();
@@ -53,9 +55,14 @@ void TForm1::ConnectHandlers() {
           [this] { RunHandler([this] { Button1Click(Button1); }); });
   for (QRadioButton* item : RadioGroup1->Items()) {
     connect(item, &QRadioButton::toggled, this, [this](bool chosen) {
-      if (chosen) RunHandler([this] { AnnounceChoices(); });
+      if (!chosen) return;
+      RunHandler([this] {
+        AnnounceChoices();
+        SaveChoices();
+      });
     });
   }
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] { RunHandler([this] { SaveChoices(); }); });
   connect(Edit1, &FieldEdit::Entered, this, [this] { RunHandler([this] { Edit1Enter(Edit1); }); });
   connect(Edit1, &FieldEdit::Exited, this, [this] { RunHandler([this] { Edit1Exit(Edit1); }); });
   connect(Edit2, &FieldEdit::Entered, this, [this] { RunHandler([this] { Edit2Enter(Edit2); }); });
@@ -71,7 +78,10 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
   ListWidthGap = Panel2->width() - ListView1->width();
   Panel2->show();
   Panel1->hide();
-  RadioGroup1->SetItemIndex(0);
+  // The format and header matching chosen at the last start, SYLK and by place at the first.
+  const WindowChoices choices = LoadWindowChoices();
+  RadioGroup1->SetItemIndex(choices.formatIndex);
+  CheckBox1->setChecked(choices.matchHeaders);
   StaticText1->show();
   State.SkipFirst = merge::StrToInt(Edit1->text().toStdString());
   SkipFirstPrev = merge::StrToInt(Edit1->text().toStdString());
@@ -145,5 +155,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::RequestEnd() { requestEnd_(); }
+
+void TForm1::SaveChoices() const {
+  SaveWindowChoices({.formatIndex = OutputFormatIndex(), .matchHeaders = CheckBox1->isChecked()});
+}
 
 }  // namespace tavlon::ui

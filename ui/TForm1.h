@@ -11,6 +11,7 @@
 #include "merge/RunHost.h"
 #include "merge/RunView.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -24,8 +25,8 @@ class LinkLabel;
 class RadioGroup;
 
 // The main window: the file panel (file list, drop target, skip-row fields, output format,
-// Start) over the progress panel (names, three bars, Abort). It is the merge run's host,
-// run view and dialogs, and owns the state that the run reads.
+// header matching, Start) over the progress panel (names, three bars, Abort). It is the merge run's
+// host, run view and dialogs, and owns the state that the run reads.
 //
 // Every control carries its layout name as its objectName ("Button3", "ListView1").
 // Handlers that a control or event triggers run through RunHandler: an error escaping one
@@ -113,6 +114,8 @@ class TForm1 : public QWidget, public merge::RunHost, public merge::RunView, pub
   void AddFileRow(const std::string& path);
   // Tells choicesChanged_ the listed files and the chosen format.
   void AnnounceChoices() const;
+  // Keeps the chosen format and header matching for the next start (WindowChoices.h).
+  void SaveChoices() const;
   void CommitSkipField(FieldEdit* field, std::int32_t& value, std::int32_t previous);
 
   EndRequest requestEnd_;
@@ -141,6 +144,7 @@ class TForm1 : public QWidget, public merge::RunHost, public merge::RunView, pub
   QLabel* StaticText1 = nullptr;
   FieldEdit* Edit1 = nullptr;
   FieldEdit* Edit2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;  // columns matched by header
 };
 
 }  // namespace tavlon::ui

@@ -1,5 +1,6 @@
 // The window's designed layout: every control's name, place, size, text and settings.
 // Positions are pixels relative to the parent's client area and are never scaled.
+#include <QCheckBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,7 +41,7 @@ QLabel* PlaceLabel(QLabel* label, const char* name, int left, int top, int width
 }
 
 QFrame* MakePanel(QWidget* parent, const char* name) {
-  auto* panel = Place(new QFrame(parent), name, 0, 0, 309, 276);
+  auto* panel = Place(new QFrame(parent), name, 0, 0, 309, 296);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   return panel;
 }
@@ -102,7 +103,7 @@ void TForm1::CreateFilePanel() {
   QPalette linkPalette = Label7->palette();
   linkPalette.setColor(QPalette::WindowText, kBlue);
   Label7->setPalette(linkPalette);
-  PlaceLabel(Label7, "Label7", 231, 72, 60, 12);
+  PlaceLabel(Label7, "Label7", 231, 86, 60, 12);
 
   // Each run of five U+3000 blanks is the gap that Edit1 or Edit2 covers. A blank is drawn
   // 8 pixels wide, as the designed face draws it at this size.
@@ -110,7 +111,7 @@ void TForm1::CreateFilePanel() {
       new GapLabel(QStringLiteral("先頭　　　　　行と末尾　　　　　行を無視"), 8, Panel2), "Label8",
       7, 59, 195, 12);
 
-  ListView1 = Place(new QTreeWidget(Panel2), "ListView1", 1, 96, 304, 176);
+  ListView1 = Place(new QTreeWidget(Panel2), "ListView1", 1, 116, 304, 176);
   ListView1->setColumnCount(0);
   ListView1->setRootIsDecorated(false);
   ListView1->setItemsExpandable(false);
@@ -121,15 +122,20 @@ void TForm1::CreateFilePanel() {
   ListView1->setToolTip(QStringLiteral("ここにファイルをドロップ"));
 
   Button2 = Place(new QPushButton(QStringLiteral("↓選択したファイルを取り消す"), Panel2), "Button2",
-                  2, 78, 160, 17);
+                  2, 98, 160, 17);
   Button3 = Place(new QPushButton(QStringLiteral("開　始"), Panel2), "Button3", 4, 6, 216, 45);
   Button3->setEnabled(false);
 
   RadioGroup1 = Place(new RadioGroup(QStringLiteral("出力形式"), OutputFormatLabels(), Panel2),
-                      "RadioGroup1", 225, 5, 71, 58);
+                      "RadioGroup1", 225, 5, 71, 72);
+
+  // A row of its own between the skip fields and the list, so that nothing else moves
+  // but down.
+  CheckBox1 = Place(new QCheckBox(QStringLiteral("見出しで列を合わせる"), Panel2), "CheckBox1", 6,
+                    78, 214, 17);
 
   StaticText1 = Place(new QLabel(QStringLiteral("ここにファイルをドラッグ"), Panel2), "StaticText1",
-                      80, 184, 164, 20);
+                      80, 204, 164, 20);
   StaticText1->setFont(WindowFont(16));
   StaticText1->setAutoFillBackground(true);
   QPalette hintPalette = StaticText1->palette();
@@ -152,7 +158,7 @@ void TForm1::SetTabOrder() {
   // The progress panel comes first, then the file panel; within each, the designed order.
   QList<QWidget*> chain = {Button1, ListView1, Button2, Button3};
   for (QRadioButton* item : RadioGroup1->Items()) chain.append(item);
-  chain.append({Edit1, Edit2});
+  chain.append({Edit1, Edit2, CheckBox1});
   for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 

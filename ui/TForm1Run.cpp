@@ -1,5 +1,6 @@
 // The run controls and the progress panel: Start runs the whole merge inside its click
 // handler; Abort, reached while the run lets the window handle its events, asks it to stop.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +35,7 @@ void TForm1::CallExcel() {
   options.OnWarning = [](const std::string& message) {
     std::cerr << "tavlon: warning: " << message << std::endl;
   };
+  options.MatchHeaders = CheckBox1->isChecked();
   merge::MergeEngine engine(State, *this, *this, *this, std::move(options));
   engine.CallExcel();
 }

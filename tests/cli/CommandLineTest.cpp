@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,16 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
       {{"--skip-first=", "a"}, "--skip-first"},
       {{"--output", "", "a"}, "--output"},
       {{"--force=yes", "a"}, "--force takes no value"},
+      {{"--recursive=1", "a"}, "--recursive takes no value"},
+      {{"--until-blank=", "a"}, "--until-blank takes no value"},
+      {{"--path-column=yes", "a"}, "--path-column takes no value"},
+      {{"--sheet-index", "0", "a"}, "--sheet-index: expected a sheet's number"},
+      {{"--sheet-index=x", "a"}, "not \"x\""},
+      {{"--sheet-index", "1.5", "a"}, "not \"1.5\""},
+      {{"--sheet-index", "-0", "a"}, "not \"-0\""},
+      {{"--sheet-index=", "a"}, "--sheet-index: expected"},
+      {{"--sheet-index", "2147483648", "a"}, "not \"2147483648\""},
+      {{"a", "--sheet-index"}, "--sheet-index needs a value"},
       {{"--frobnicate", "a"}, "unknown option: --frobnicate"},
       {{"-f", "a"}, "unknown option: -f"},
       {{"--sheet", "", "a"}, "--sheet: a pattern cannot be empty"},
@@ -123,14 +134,20 @@ TEST(CommandLine, RefusesWhatCannotBeCarriedOutAndSaysWhy) {
   }
 }
 
-TEST(CommandLine, SheetPatternsAddUpAndTheEncodingIsTheLastNamed) {
+TEST(CommandLine, SheetPatternsAndPositionsAddUpAndTheEncodingIsTheLastNamed) {
   struct Case {
     std::vector<std::string> arguments;
     std::vector<std::string> sheetPatterns;
     std::optional<CsvEncoding> encoding;
+    std::vector<std::int32_t> sheetIndexes = {};
   };
   static const Case kCases[] = {
       {{"a"}, {}, std::nullopt},
+      {{"--sheet-index", "1", "a", "--sheet-index=-2", "--sheet", "x", "--sheet-index", "$10"},
+       {"x"},
+       std::nullopt,
+       {1, -2, 16}},
+      {{"--sheet-index", "-1", "--sheet-index", "-1", "a"}, {}, std::nullopt, {-1, -1}},
       {{"--sheet", "売*", "a", "--sheet=[!N]?"}, {"売*", "[!N]?"}, std::nullopt},
       {{"--sheet", "-", "--sheet", "--force", "a"}, {"-", "--force"}, std::nullopt},
       {{"--encoding", "cp932", "a"}, {}, CsvEncoding::kCp932},
@@ -143,6 +160,41 @@ TEST(CommandLine, SheetPatternsAddUpAndTheEncodingIsTheLastNamed) {
     ASSERT_NE(request, nullptr) << Joined(c.arguments);
     EXPECT_EQ(request->sheetPatterns, c.sheetPatterns) << Joined(c.arguments);
     EXPECT_EQ(request->encoding, c.encoding) << Joined(c.arguments);
+    EXPECT_EQ(request->sheetIndexes, c.sheetIndexes) << Joined(c.arguments);
+  }
+}
+
+TEST(CommandLine, FlagsAreSetWhereverTheyStand) {
+  static const std::pair<const char*, bool MergeRequest::*> kFlags[] = {
+      {"--match-headers", &MergeRequest::matchHeaders},
+      {"--recursive", &MergeRequest::recursive},
+      {"--until-blank", &MergeRequest::untilBlank},
+      {"--path-column", &MergeRequest::pathColumn},
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> set;  // the flags set, the others unset
+    std::vector<std::string> inputs;
+  };
+  static const Case kCases[] = {
+      {{"a"}, {}, {"a"}},
+      {{"--recursive", "a"}, {"--recursive"}, {"a"}},
+      {{"a", "--match-headers", "b", "--recursive"},
+       {"--match-headers", "--recursive"},
+       {"a", "b"}},
+      {{"--until-blank", "a", "--until-blank"}, {"--until-blank"}, {"a"}},
+      {{"--path-column", "--recursive", "a"}, {"--recursive", "--path-column"}, {"a"}},
+      {{"--", "--recursive", "--until-blank"}, {}, {"--recursive", "--until-blank"}},
+  };
+  for (const Case& c : kCases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.arguments);
+    const auto* request = std::get_if<MergeRequest>(&parsed);
+    ASSERT_NE(request, nullptr) << Joined(c.arguments);
+    for (const auto& [name, member] : kFlags) {
+      EXPECT_EQ(request->*member, std::ranges::find(c.set, name) != c.set.end())
+          << name << " after " << Joined(c.arguments);
+    }
+    EXPECT_EQ(request->inputs, c.inputs) << Joined(c.arguments);
   }
 }
 

@@ -166,6 +166,84 @@ TEST_F(RunPlanTest, AFolderPassesOverTheDefaultOutputsOfEveryFormat) {
   }
 }
 
+// --recursive: the files of a tree in byte order of their ways from the folder given, hidden
+// folders left out, earlier outputs passed over wherever they lie, and each folder read once:
+// a link to a folder read already (a loop back to a parent, a second way to a folder) is
+// named and not followed, a link to a folder outside the tree is followed.
+TEST_F(RunPlanTest, RecursiveWalksTheTreeInPathOrderAndFollowsEachFolderOnce) {
+  for (const char* file : {"in/top.csv", "in/Z.csv", "in/a/a1.csv", "in/a/tavlon.xls",
+                           "in/a/b/b1.xlsx", "in/a/b/c/c1.csv", "in/a b/s.csv", "in/.hidden/h.csv",
+                           "in/a/.git/g.csv", "in/notes.txt", "out/o.csv"}) {
+    temp_.MakeFile(file);
+  }
+  fs::create_directory_symlink("..", temp_.Path() / "in/a/b/loop");
+  fs::create_directory_symlink("../../../out", temp_.Path() / "in/a/b/outside");
+  fs::create_directory_symlink("a/b", temp_.Path() / "in/again");
+  fs::create_directory_symlink("nowhere", temp_.Path() / "in/dangling");
+
+  struct Case {
+    const char* name;
+    bool recursive;
+    std::vector<std::string> files;
+    std::vector<std::string> passedOver;
+    std::vector<std::pair<std::string, std::string>> linksNotFollowed;
+  };
+  const Case kCases[] = {
+      {"the folder alone", false, {"in/Z.csv", "in/top.csv"}, {}, {}},
+      {"the whole tree",
+       true,
+       {"in/Z.csv", "in/a b/s.csv", "in/a/a1.csv", "in/a/b/b1.xlsx", "in/a/b/c/c1.csv",
+        "in/a/b/outside/o.csv", "in/top.csv"},
+       {"in/a/tavlon.xls"},
+       {{"in/a/b/loop", "in/a"}, {"in/again", "in/a/b"}}},
+  };
+  const auto at = [this](const std::vector<std::string>& relative) {
+    std::vector<std::string> paths;
+    for (const std::string& r : relative) paths.push_back(In(r));
+    return paths;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MergeRequest request = Request({In("in")});
+    request.recursive = c.recursive;
+    request.output = In("merged.csv");
+    const RunPlan plan = PlanOrFail(request);
+    EXPECT_EQ(plan.files, at(c.files));
+    EXPECT_EQ(plan.passedOver, at(c.passedOver));
+    std::vector<std::pair<std::string, std::string>> links;
+    for (const LinkNotFollowed& link : plan.linksNotFollowed) {
+      links.emplace_back(link.link.string(), link.target.string());
+    }
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto& [link, target] : c.linksNotFollowed)
+      expected.emplace_back(In(link), In(target));
+    EXPECT_EQ(links, expected);
+  }
+}
+
+// The paths --path-column shows: from the folder given that a file was found in, or from
+// the working folder for a file named itself, wherever it lies.
+TEST_F(RunPlanTest, EachFileIsShownByItsPathFromWhereItWasFound) {
+  for (const char* file : {"work/a.xls", "work/sub/b.xls", "work/sub/deep/c.xls", "other/d.xls"}) {
+    temp_.MakeFile(file);
+  }
+  MergeRequest request =
+      Request({"a.xls", In("work/sub/b.xls"), "sub", "../other/d.xls", "./sub/../a.xls"});
+  request.recursive = true;
+  request.output = In("merged.csv");
+  const fs::path before = fs::current_path();
+  fs::current_path(temp_.Path() / "work");
+  const auto result = MakeRunPlan(request);
+  fs::current_path(before);
+  ASSERT_TRUE(std::holds_alternative<RunPlan>(result));
+  const RunPlan& plan = std::get<RunPlan>(result);
+  EXPECT_EQ(plan.files, (std::vector<std::string>{In("work/a.xls"), In("work/sub/b.xls"),
+                                                  In("work/sub/b.xls"), In("work/sub/deep/c.xls"),
+                                                  In("other/d.xls"), In("work/a.xls")}));
+  EXPECT_EQ(plan.shownPaths, (std::vector<std::string>{"a.xls", "sub/b.xls", "b.xls", "deep/c.xls",
+                                                       "../other/d.xls", "a.xls"}));
+}
+
 TEST_F(RunPlanTest, TheOutputExtensionDecidesTheFormat) {
   temp_.MakeFile("a.xls");
   struct Case {

@@ -34,8 +34,9 @@ book("book2.xlsx", ["Other"])
 
 struct ChoiceCase {
   std::vector<std::string> patterns;
-  std::vector<std::string> merged;       // "workbook/sheet" of each output row, in order
-  std::vector<std::string> noneMatched;  // workbooks named at the end
+  std::vector<std::string> merged;          // "workbook/sheet" of each output row, in order
+  std::vector<std::string> noneMatched;     // workbooks named at the end
+  std::vector<std::string> positions = {};  // --sheet-index values
 };
 
 TEST_F(SheetChoiceTest, OnlyMatchingSheetsAreMergedAndWorkbooksWithNoneAreNamed) {
@@ -52,14 +53,29 @@ TEST_F(SheetChoiceTest, OnlyMatchingSheetsAreMergedAndWorkbooksWithNoneAreNamed)
        {"book1.xlsx/売上", "book1.xlsx/売上2", "book1.xlsx/data", "book2.xlsx/Other"},
        {}},
       {{"notes"}, {}, {"book1.xlsx", "book2.xlsx"}},
+      // By position: the first sheet whatever its name, the last, one past the end.
+      {{}, {"book1.xlsx/売上", "book2.xlsx/Other"}, {}, {"1"}},
+      {{}, {"book1.xlsx/data", "book2.xlsx/Other"}, {}, {"-1"}},
+      {{}, {"book1.xlsx/売上2"}, {"book2.xlsx"}, {"2"}},
+      {{}, {"book1.xlsx/売上"}, {"book2.xlsx"}, {"-4"}},
+      {{}, {"book1.xlsx/売上", "book2.xlsx/Other"}, {}, {"-4", "1"}},
+      {{}, {}, {"book1.xlsx", "book2.xlsx"}, {"5"}},
+      // By name or by position: a sheet matching either, once, in the workbook's order.
+      {{"data"}, {"book1.xlsx/売上", "book1.xlsx/data", "book2.xlsx/Other"}, {}, {"1"}},
+      {{"Notes"}, {"book1.xlsx/Notes"}, {"book2.xlsx"}, {"3"}},
   };
   for (const ChoiceCase& c : kCases) {
-    const std::string trace = c.patterns.empty() ? "(no --sheet)" : c.patterns.front();
+    std::string trace;
+    for (const std::string& pattern : c.patterns) trace += "--sheet " + pattern + " ";
+    for (const std::string& position : c.positions) trace += "--sheet-index " + position + " ";
     SCOPED_TRACE(trace);
     const std::string output = In("out.csv");
     std::vector<std::string> arguments = {"--output", output};
     for (const std::string& pattern : c.patterns) {
       arguments.insert(arguments.end(), {"--sheet", pattern});
+    }
+    for (const std::string& position : c.positions) {
+      arguments.insert(arguments.end(), {"--sheet-index", position});
     }
     arguments.insert(arguments.end(), {In("book1.xlsx"), In("book2.xlsx")});
     const CommandResult result = Run(arguments);
@@ -76,12 +92,15 @@ TEST_F(SheetChoiceTest, OnlyMatchingSheetsAreMergedAndWorkbooksWithNoneAreNamed)
 
     const std::vector<std::string> lines = Lines(result.err);
     std::vector<std::string> named;
-    const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-      return line.starts_with("tavlon-merge: no sheet matched --sheet in ");
+    const std::string options = c.positions.empty()  ? "matched --sheet"
+                                : c.patterns.empty() ? "stood at --sheet-index"
+                                                     : "matched --sheet or --sheet-index";
+    const std::string headingText = "tavlon-merge: no sheet " + options + " in ";
+    const auto heading = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.starts_with(headingText);
     });
     if (heading != lines.end()) {
-      EXPECT_EQ(*heading, "tavlon-merge: no sheet matched --sheet in " +
-                              std::to_string(c.noneMatched.size()) + " of 2 workbooks:");
+      EXPECT_EQ(*heading, headingText + std::to_string(c.noneMatched.size()) + " of 2 workbooks:");
       for (auto line = heading + 1; line != lines.end() && line->starts_with("  "); ++line) {
         named.push_back(line->substr(2));
       }
@@ -89,6 +108,18 @@ TEST_F(SheetChoiceTest, OnlyMatchingSheetsAreMergedAndWorkbooksWithNoneAreNamed)
     std::vector<std::string> expected;
     for (const std::string& book : c.noneMatched) expected.push_back(In(book));
     EXPECT_EQ(named, expected) << result.err;
+  }
+}
+
+// A position that names no sheet is refused before anything starts.
+TEST_F(SheetChoiceTest, ABadPositionIsAUsageError) {
+  for (const char* position : {"0", "first", "1.0", ""}) {
+    SCOPED_TRACE(position);
+    const CommandResult result =
+        Run({"--output", In("out.csv"), "--sheet-index", position, In("book1.xlsx")});
+    EXPECT_EQ(result.end.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find("--sheet-index"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(In("out.csv")));
   }
 }
 

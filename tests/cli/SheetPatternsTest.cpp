@@ -38,6 +38,30 @@ TEST(SheetPatterns, AWildcardMatchesWholeNamesByCharacter) {
   }
 }
 
+// Positions from the first sheet up and from the last down; past either end, none.
+TEST(SheetPatterns, APositionCountsFromEitherEnd) {
+  struct Case {
+    std::vector<std::int32_t> positions;
+    std::int32_t count;
+    std::vector<std::int32_t> chosen;  // the sheets at those positions, in sheet order
+  };
+  static const Case kCases[] = {
+      {{1}, 3, {1}},  {{-1}, 3, {3}},    {{2, -1}, 3, {2, 3}},
+      {{-3}, 3, {1}}, {{1, -3}, 3, {1}}, {{4}, 3, {}},
+      {{-4}, 3, {}},  {{1}, 0, {}},      {{-2147483647 - 1, 2147483647}, 2, {}},
+      {{}, 3, {}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::int32_t> chosen;
+    for (std::int32_t index = 1; index <= c.count; ++index) {
+      if (SheetAtPosition(c.positions, index, c.count)) chosen.push_back(index);
+    }
+    std::string positions;
+    for (std::int32_t p : c.positions) positions += std::to_string(p) + " ";
+    EXPECT_EQ(chosen, c.chosen) << "positions " << positions << "of " << c.count << " sheets";
+  }
+}
+
 TEST(SheetPatterns, OnlyEmptyAndBrokenTextAreRefused) {
   EXPECT_TRUE(SheetPatternProblem(""));
   EXPECT_TRUE(SheetPatternProblem("\xe5\xa3"));

@@ -71,7 +71,7 @@ TEST(FinishOutput, OnlyTheFirstRowsFolderCounts) {
 
 TEST(FinishOutput, AnExistingFileBringsUpTheDialogSetForTheChosenFormat) {
   for (const auto& [itemIndex, extension] :
-       {std::pair<int, std::string>{0, "slk"}, {1, "csv"}, {2, "xls"}}) {
+       {std::pair<int, std::string>{0, "slk"}, {1, "csv"}, {2, "xls"}, {3, "xlsx"}}) {
     SCOPED_TRACE(extension);
     SaveHarness h;
     h.host.SetOutputFormatIndex(itemIndex);
@@ -83,7 +83,8 @@ TEST(FinishOutput, AnExistingFileBringsUpTheDialogSetForTheChosenFormat) {
     EXPECT_EQ(shown.Title, path + "が既に存在します");
     EXPECT_EQ(shown.FileName, path);
     EXPECT_EQ(shown.DefaultExt, extension);
-    EXPECT_EQ(shown.Filter, "SYLK (*.slk)|*.slk|CSV (*.csv)|*.csv|XLS (*.xls)|*.xls");
+    EXPECT_EQ(shown.Filter,
+              "SYLK (*.slk)|*.slk|CSV (*.csv)|*.csv|XLS (*.xls)|*.xls|XLSX (*.xlsx)|*.xlsx");
     EXPECT_EQ(shown.FilterIndex, itemIndex + 1);
     // Confirmed as offered: the file is replaced with no further question.
     ASSERT_EQ(h.excel.Saves().size(), 1u);

@@ -155,7 +155,10 @@ TEST(MergeOptions, OnlyTheChosenSheetsAreCopiedAndCounted) {
   FillSheet(h.AddListedBook("b.xls").AddSheet("none"), 2, 1);
   FillSheet(h.AddListedBook("c.xls").AddSheet("B"), 1, 1);
   MergeOptions options;
-  options.SheetChosen = [](const std::string& name) { return name == "B" || name == "D"; };
+  options.SheetChosen = [](const std::string& name, std::int32_t index, std::int32_t count) {
+    // By name in a.xls; by place (the last of four) nowhere else.
+    return name == "B" || (index == 4 && count == 4);
+  };
   std::vector<std::string> noneChosen;
   options.OnNoSheetChosen = [&](const std::string& path) { noneChosen.push_back(path); };
   h.Engine(std::move(options)).CallExcel();
@@ -166,6 +169,100 @@ TEST(MergeOptions, OnlyTheChosenSheetsAreCopiedAndCounted) {
   EXPECT_EQ(noneChosen, std::vector<std::string>{h.ListedPath("b.xls")});
   // Per workbook: reset, then each chosen sheet's place among the chosen.
   EXPECT_EQ(h.view.BarPositions(2), (std::vector<int>{0, 50, 100, 0, 0, 100}));
+}
+
+// Texts for the first column: each workbook's rows lead with its own, in list order, also
+// with columns matched by header; the progress panel still names the workbook.
+TEST(MergeOptions, WorkbookColumnTextsLeadTheRowsInPlaceOfTheNames) {
+  for (const bool matchHeaders : {false, true}) {
+    SCOPED_TRACE(matchHeaders ? "by header" : "by place");
+    MergeHarness h;
+    FillSheet(h.AddListedBook("a.xls").AddSheet("A"), 2, 1);
+    FillSheet(h.AddListedBook("b.xls").AddSheet("B"), 2, 1);
+    MergeOptions options;
+    options.WorkbookColumnTexts = {"x/a.xls", "y/z/b.xls"};
+    options.MatchHeaders = matchHeaders;
+    h.Engine(std::move(options)).CallExcel();
+
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    const std::vector<std::string> rows =
+        matchHeaders
+            ? std::vector<std::string>{"workbook|sheet|11", "x/a.xls|A|21", "y/z/b.xls|B|21"}
+            : std::vector<std::string>{"x/a.xls|A|11", "x/a.xls|A|21", "y/z/b.xls|B|11",
+                                       "y/z/b.xls|B|21"};
+    EXPECT_EQ(OutputRows(h.excel.Saves()[0].contents.sheets.at(0)), rows);
+    std::vector<std::string> shown;
+    for (const std::string& event : h.view.EventTexts()) {
+      if (event.starts_with("Label2=")) shown.push_back(event);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Label2=a.xls", "Label2=b.xls"}));
+  }
+}
+
+// Until the first blank row: a sheet's kept rows end before its first row of no value after
+// the skipped head (a row of empty texts and formatted empty cells holds none), the skipped
+// tail counts back from there, and the row bar counts the rows kept.
+TEST(MergeOptions, UntilBlankKeepsTheRowsAboveTheFirstRowOfNoValue) {
+  struct Case {
+    const char* name;
+    bool untilBlank;
+    std::int32_t skipFirst;
+    std::int32_t skipLast;
+    std::vector<std::string> rows;
+    std::vector<int> rowBar;
+  };
+  const Case kCases[] = {
+      {"without the option",
+       false,
+       0,
+       0,
+       {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t", "a.xls|S", "a.xls|S|note", "a.xls|S||note"},
+       {0, 16, 33, 50, 66, 83, 100}},
+      {"the table", true, 0, 0, {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t"}, {0, 33, 66, 100}},
+      {"after a skipped head", true, 1, 0, {"a.xls|S|2|t", "a.xls|S|3|t"}, {0, 50, 100}},
+      {"a skipped tail counts from the blank row",
+       true,
+       0,
+       1,
+       {"a.xls|S|1|t", "a.xls|S|2|t"},
+       {0, 50, 100}},
+      {"a negative tail takes the blank row",
+       true,
+       0,
+       -1,
+       {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t", "a.xls|S"},
+       {0, 25, 50, 75, 100}},
+      {"a negative head starts at row 1",
+       true,
+       -5,
+       0,
+       {"a.xls|S|1|t", "a.xls|S|2|t", "a.xls|S|3|t"},
+       {0, 33, 66, 100}},
+      {"the first kept row is blank", true, 3, 0, {}, {0}},
+      {"a table below the blank row ends at the sheet's end",
+       true,
+       4,
+       0,
+       {"a.xls|S|note", "a.xls|S||note"},
+       {0, 50, 100}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    MergeHarness h;
+    testsupport::FakeSheet& sheet = h.AddListedBook("a.xls").AddSheet("S");
+    for (int r = 1; r <= 3; ++r) sheet.Set(r, 1, automation::Variant(r)).Set(r, 2, "t");
+    sheet.Set(4, 1, automation::Variant(""), "0.0").Set(4, 2, automation::Variant(), "0.0");
+    sheet.Set(5, 1, "note").Set(6, 2, "note");
+    h.state.SkipFirst = c.skipFirst;
+    h.state.SkipLast = c.skipLast;
+    MergeOptions options;
+    options.UntilBlank = c.untilBlank;
+    h.Engine(std::move(options)).CallExcel();
+
+    ASSERT_EQ(h.excel.Saves().size(), 1u);
+    EXPECT_EQ(OutputRows(h.excel.Saves()[0].contents.sheets.at(0)), c.rows);
+    EXPECT_EQ(h.view.BarPositions(1), c.rowBar);
+  }
 }
 
 }  // namespace

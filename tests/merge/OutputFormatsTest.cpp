@@ -24,7 +24,7 @@ struct FormatCase {
 TEST(OutputFormatAt, GivesEachFormatsDefaultNameAndSaveAsCode) {
   const FormatCase cases[] = {
       {0, "SYLK", ".slk", "tavlon.slk", 2, true},    {1, "CSV", ".csv", "tavlon.csv", 6, true},
-      {2, "XLS", ".xls", "tavlon.xls", -4143, true}, {3, "XLSX", ".xlsx", "tavlon.xlsx", 51, false},
+      {2, "XLS", ".xls", "tavlon.xls", -4143, true}, {3, "XLSX", ".xlsx", "tavlon.xlsx", 51, true},
       {4, "ODS", ".ods", "tavlon.ods", 60, false},
   };
   for (const FormatCase& c : cases) {

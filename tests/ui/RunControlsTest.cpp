@@ -314,7 +314,7 @@ void RunControlsTest::saveDialogAsksWhenTheOutputExists() {
   QCOMPARE(title, offered + QStringLiteral("が既に存在します"));
   QCOMPARE(file, offered);
   QCOMPARE(suffix, QStringLiteral("csv"));
-  QCOMPARE(filters, (QStringList{"SYLK (*.slk)", "CSV (*.csv)", "XLS (*.xls)"}));
+  QCOMPARE(filters, (QStringList{"SYLK (*.slk)", "CSV (*.csv)", "XLS (*.xls)", "XLSX (*.xlsx)"}));
   QCOMPARE(filter, QStringLiteral("CSV (*.csv)"));
   QCOMPARE(boxes.Texts(), QStringList{QStringLiteral("結果は保存されませんでした")});
   QCOMPARE(boxes.Boxes().constFirst().icon, QMessageBox::NoIcon);
@@ -412,8 +412,8 @@ void RunControlsTest::workbookNameWithoutARadioItemIsWrittenInItsFormat_data() {
   QTest::newRow("ods in capitals") << QStringLiteral("merged.ODS") << 60;
 }
 
-// The radio group offers SYLK, CSV and XLS only, but a workbook name typed in the save
-// dialog is taken at once and saved in its own format, the radio item notwithstanding.
+// A workbook name typed in the save dialog is taken at once and saved in its own format,
+// whether the radio group offers it (XLSX) or not (ODS), the radio item notwithstanding.
 void RunControlsTest::workbookNameWithoutARadioItemIsWrittenInItsFormat() {
   QFETCH(QString, typed);
   QFETCH(int, format);

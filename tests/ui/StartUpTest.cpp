@@ -46,12 +46,12 @@ void StartUpTest::stateAfterFormCreate() {
 
   QVERIFY(form.isVisible());
   QCOMPARE(form.windowState() & Qt::WindowMinimized, Qt::WindowStates());
-  QCOMPARE(form.geometry().size(), QSize(309, 276));
+  QCOMPARE(form.geometry().size(), QSize(309, 296));
   QCOMPARE(form.pos(), QPoint(239, 135));
   QCOMPARE(form.windowTitle(), QStringLiteral("Tavlon"));
   QVERIFY(form.acceptDrops());
 
-  QCOMPARE(form.ListHeightGap, 100);
+  QCOMPARE(form.ListHeightGap, 120);
   QCOMPARE(form.ListWidthGap, 5);
   QCOMPARE(int(form.State.StopRequested), 0);
   QCOMPARE(form.State.SkipFirst, 0);
@@ -96,8 +96,8 @@ void StartUpTest::controlsStandWhereTheLayoutPutsThem_data() {
     QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << geometry
                         << label;
   };
-  row("Panel1", "Form1", {0, 0, 309, 276});
-  row("Panel2", "Form1", {0, 0, 309, 276});
+  row("Panel1", "Form1", {0, 0, 309, 296});
+  row("Panel2", "Form1", {0, 0, 309, 296});
   row("Label1", "Panel1", {16, 40, 4, 12});
   row("Label2", "Panel1", {16, 8, 4, 12});
   row("Label4", "Panel1", {240, 80, 42, 12}, true);
@@ -107,13 +107,14 @@ void StartUpTest::controlsStandWhereTheLayoutPutsThem_data() {
   row("Button1", "Panel1", {176, 160, 75, 25});
   row("ProgressBar2", "Panel1", {16, 96, 273, 17});
   row("ProgressBar3", "Panel1", {16, 136, 273, 16});
-  row("Label7", "Panel2", {231, 72, 60, 12}, true);
+  row("Label7", "Panel2", {231, 86, 60, 12}, true);
   row("Label8", "Panel2", {7, 59, 195, 12});
-  row("ListView1", "Panel2", {1, 96, 304, 176});
-  row("Button2", "Panel2", {2, 78, 160, 17});
+  row("ListView1", "Panel2", {1, 116, 304, 176});
+  row("Button2", "Panel2", {2, 98, 160, 17});
   row("Button3", "Panel2", {4, 6, 216, 45});
-  row("RadioGroup1", "Panel2", {225, 5, 71, 58});
-  row("StaticText1", "Panel2", {80, 184, 164, 20});
+  row("RadioGroup1", "Panel2", {225, 5, 71, 72});
+  row("CheckBox1", "Panel2", {6, 78, 214, 17});
+  row("StaticText1", "Panel2", {80, 204, 164, 20});
   row("Edit1", "Panel2", {34, 55, 33, 20});
   row("Edit2", "Panel2", {118, 56, 33, 20});
 }
@@ -190,7 +191,7 @@ void StartUpTest::textsFontsAndColours() {
   QCOMPARE(group->title(), QStringLiteral("出力形式"));
   QStringList items;
   for (QRadioButton* item : group->Items()) items.append(item->text());
-  QCOMPARE(items, (QStringList{"SYLK", "CSV", "XLS"}));
+  QCOMPARE(items, (QStringList{"SYLK", "CSV", "XLS", "XLSX"}));
 
   auto* list = w.Find<QTreeWidget>("ListView1");
   QCOMPARE(list->toolTip(), QStringLiteral("ここにファイルをドロップ"));
@@ -229,8 +230,8 @@ void StartUpTest::textsFontsAndColours() {
 void StartUpTest::tabOrderFollowsTheLayout() {
   FakeOffice office;
   Window w;
-  const QStringList expected = {"ListView1", "Button2", "Button3", "SYLK",
-                                "CSV",       "XLS",     "Edit1",   "Edit2"};
+  const QStringList expected = {"ListView1", "Button2", "Button3", "SYLK",  "CSV",
+                                "XLS",       "XLSX",    "Edit1",   "Edit2", "CheckBox1"};
   QStringList order;
   QWidget* start = w.Find<QWidget>("ListView1");
   QWidget* widget = start;

@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSettings>
+#include <filesystem>
+
+#include "tests/support/TempFolder.h"
 
 namespace tavlon::uitest {
 
@@ -41,8 +45,37 @@ void ModalBoxWatcher::Check() {
   }
 }
 
-Window::Window(std::vector<std::string> commandLineFiles, ui::TForm1::ChoicesChanged choicesChanged)
-    : form(std::make_unique<ui::TForm1>(
-          std::move(commandLineFiles), [this] { ++endRequests; }, std::move(choicesChanged))) {}
+namespace {
+
+// The user-scope settings of this test program, in a folder of its own that goes with it.
+const std::filesystem::path& TestSettingsFolder() {
+  static const testsupport::TempFolder folder("tavlon-ui-settings");
+  static const bool set = [] {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(folder.Path().string()));
+    return true;
+  }();
+  static_cast<void>(set);
+  return folder.Path();
+}
+
+ui::TForm1::EndRequest CountingEnds(int& endRequests) {
+  return [&endRequests] { ++endRequests; };
+}
+
+std::unique_ptr<ui::TForm1> MakeForm(std::vector<std::string> files, int& endRequests,
+                                     ui::TForm1::ChoicesChanged choicesChanged, Choices choices) {
+  const std::filesystem::path& settings = TestSettingsFolder();
+  if (choices == Choices::kDefaults) std::filesystem::remove_all(settings / "tavlon");
+  return std::make_unique<ui::TForm1>(std::move(files), CountingEnds(endRequests),
+                                      std::move(choicesChanged));
+}
+
+}  // namespace
+
+Window::Window(std::vector<std::string> commandLineFiles, ui::TForm1::ChoicesChanged choicesChanged,
+               Choices choices)
+    : form(MakeForm(std::move(commandLineFiles), endRequests, std::move(choicesChanged), choices)) {
+}
 
 }  // namespace tavlon::uitest

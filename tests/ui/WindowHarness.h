@@ -54,10 +54,16 @@ struct FakeOffice {
   automation::ScopedServerRegistration use{"Excel.Application", excel.Factory()};
 };
 
-// A window made as the program makes it, counting its end requests.
+// Where the window's remembered choices (ui/WindowChoices.h) start from: the defaults, or
+// what the windows before in this test program saved, as after a restart.
+enum class Choices { kDefaults, kRemembered };
+
+// A window made as the program makes it, counting its end requests. Its settings file lies
+// in a temporary folder of this test program, never in the user's own.
 struct Window {
   explicit Window(std::vector<std::string> commandLineFiles = {},
-                  ui::TForm1::ChoicesChanged choicesChanged = {});
+                  ui::TForm1::ChoicesChanged choicesChanged = {},
+                  Choices choices = Choices::kDefaults);
 
   int endRequests = 0;
   std::unique_ptr<ui::TForm1> form;

@@ -8,6 +8,10 @@
             tests/support/RunGate.h): the run is held at its first workbook, the window is
             asked to close, and once it has taken the request it must still be there; then
             the run is let go and must go on to its end with the window still there.
+  choices: lists the given workbooks, clicks the XLSX item and the header matching check
+            box, clicks Start and expects tavlon.xlsx with a header row (workbook, sheet,
+            ...); then starts the program again on copies in another folder, clicks Start
+            alone and expects the same there: the choices were remembered.
   close:    closes the window without a run and expects status 0.
   no-office: starts the program where no LibreOffice can be found, expects the message box
             and never the window, answers the box with Return, and expects status 0.
@@ -41,6 +45,10 @@ class ClientMessageEvent(ctypes.Structure):
 # Where the window and its Start button stand: the window opens at 239, 135 and no window
 # manager runs on the private display; Start is 216 x 45 at 4, 6 of the client area.
 START_BUTTON_CENTRE = (239 + 4 + 108, 135 + 6 + 22)
+# The XLSX item, the fourth of the format group at 225, 5 (items 14 pixels high from 14 down,
+# 8 in from the left), and the header matching check box at 6, 78.
+XLSX_ITEM_CENTRE = (239 + 225 + 8 + 20, 135 + 5 + 14 + 3 * 14 + 7)
+HEADER_BOX_CENTRE = (239 + 6 + 8, 135 + 78 + 8)
 
 
 def fail(message):
@@ -155,10 +163,62 @@ def office_processes(marker):
     return found
 
 
+def end(program):
+    try:
+        status = program.wait(timeout=180)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end")
+    if status != 0:
+        fail("exit status %d" % status)
+
+
+def header_row(workbook):
+    """Row 1 of the first sheet of an .xlsx file, read with openpyxl."""
+    script = ("import openpyxl, sys\n"
+              "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+              "print('|'.join(str(c.value) for c in next(ws.iter_rows(max_row=1))))\n")
+    return subprocess.run(["/usr/bin/python3", "-c", script, workbook], capture_output=True,
+                          text=True, check=True).stdout.strip()
+
+
+def choose_and_restart(args, display, env, books, work):
+    """XLSX and header matching chosen in one start, and found chosen in the next."""
+    for start in ("first", "second"):
+        folder = os.path.join(work, start)
+        os.makedirs(folder)
+        listed = []
+        for book in books:
+            listed.append(os.path.join(folder, os.path.basename(book)))
+            shutil.copyfile(book, listed[-1])
+        program = subprocess.Popen([args.program] + listed, env=env)
+        try:
+            wait_for(lambda: display.viewable("Tavlon"), 120, "the window")
+            time.sleep(0.5)
+            if start == "first":
+                display.click(*XLSX_ITEM_CENTRE)
+                display.click(*HEADER_BOX_CENTRE)
+                time.sleep(0.3)
+            if args.screenshots:
+                display.screenshot(os.path.join(args.screenshots, "choices-%s.png" % start))
+            display.click(*START_BUTTON_CENTRE)
+            end(program)
+        finally:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        output = os.path.join(folder, "tavlon.xlsx")
+        if not os.path.isfile(output):
+            fail("no tavlon.xlsx beside the first workbook at the %s start" % start)
+        header = header_row(output)
+        if not header.startswith("workbook|sheet|"):
+            fail("tavlon.xlsx of the %s start has no header row: %s" % (start, header))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--mode", choices=["merge", "close", "no-office"], required=True)
+    parser.add_argument("--mode", choices=["merge", "choices", "close", "no-office"],
+                        required=True)
     parser.add_argument("--close-during-run", action="store_true")
     parser.add_argument("--screenshots")
     parser.add_argument("workbooks", nargs="*")
@@ -170,6 +230,8 @@ def main():
         books.append(os.path.join(work, os.path.basename(workbook)))
         shutil.copyfile(workbook, books[-1])
     tmp = tempfile.mkdtemp(prefix="tavlon-drive-")
+    # The window's remembered choices go here, never to the user's own settings.
+    config = tempfile.mkdtemp(prefix="tavlon-drive-config-")
     # The toolkit's own run-time folder stays apart from the program's temporary folder.
     runtime = tempfile.mkdtemp(prefix="tavlon-drive-runtime-")
     gate = tempfile.mkdtemp(prefix="tavlon-drive-gate-")
@@ -177,14 +239,20 @@ def main():
     program = None
     try:
         env = dict(os.environ, DISPLAY=display.name, QT_QPA_PLATFORM="xcb", TMPDIR=tmp,
-                   XDG_RUNTIME_DIR=runtime)
+                   XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config)
         if args.close_during_run:
             env["TAVLON_TEST_GATE"] = gate
         if args.mode == "no-office":
             env["PATH"] = os.path.join(tmp, "no-such-bin")
-        program = subprocess.Popen([args.program] + books, env=env)
+        if args.mode == "choices":
+            choose_and_restart(args, display, env, books, work)
+            program = None
+        else:
+            program = subprocess.Popen([args.program] + books, env=env)
 
-        if args.mode == "merge":
+        if args.mode == "choices":
+            pass
+        elif args.mode == "merge":
             wait_for(lambda: display.viewable("Tavlon"), 120, "the window")
             time.sleep(0.5)
             if args.screenshots:
@@ -222,12 +290,8 @@ def main():
                 display.screenshot(os.path.join(args.screenshots, "no-office.png"))
             display.press_return()
 
-        try:
-            status = program.wait(timeout=180)
-        except subprocess.TimeoutExpired:
-            fail("the program did not end")
-        if status != 0:
-            fail("exit status %d" % status)
+        if program is not None:
+            end(program)
         if args.mode == "merge":
             output = os.path.join(work, "tavlon.slk")
             if not os.path.isfile(output):
@@ -260,6 +324,7 @@ def main():
         shutil.rmtree(runtime, ignore_errors=True)
         shutil.rmtree(gate, ignore_errors=True)
         shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(config, ignore_errors=True)
 
 
 if __name__ == "__main__":
