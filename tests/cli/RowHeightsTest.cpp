@@ -1,6 +1,7 @@
-// Workbook outputs written by the office keep the row heights it gives texts: a row whose
-// text has a line break is taller than a row of single-line texts, as when the office fits
-// each row it writes (it now fits only such rows, after filling the sheet in bulk).
+// Workbook outputs keep the row heights the office gives texts: a row whose text has a line
+// break is taller than a row of single-line texts, as when the office fits each row it writes
+// (it now fits only such rows, after filling the sheet in bulk; an .xlsx written here gives
+// the others the sheet's default height).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Writes "read.txt": the height of each row of the first sheet of the workbook at
-// argv[1], one a line, read by xlrd (.xls, twips) or openpyxl (.xlsx, points).
+// argv[1], one a line, read by xlrd (.xls, twips) or openpyxl (.xlsx, points; a row of no
+// height of its own has the sheet's default).
 const char* const kReadHeights = R"(import sys
 path = sys.argv[1]
 if path.endswith(".xls"):
@@ -26,7 +28,8 @@ if path.endswith(".xls"):
 else:
     import openpyxl
     sheet = openpyxl.load_workbook(path).worksheets[0]
-    heights = [sheet.row_dimensions[r].height for r in range(1, sheet.max_row + 1)]
+    default = sheet.sheet_format.defaultRowHeight
+    heights = [sheet.row_dimensions[r].height or default for r in range(1, sheet.max_row + 1)]
 with open("read.txt", "w") as out:
     out.write("\n".join(str(h) for h in heights) + "\n")
 )";
