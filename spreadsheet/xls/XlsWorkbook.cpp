@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "spreadsheet/model/ReaderLimits.h"
+#include "spreadsheet/model/SourceFile.h"
 #include "spreadsheet/xls/OleWorkbookStream.h"
 #include "spreadsheet/xls/WorkbookGlobals.h"
 #include "spreadsheet/xls/WorkbookTables.h"
@@ -21,10 +22,12 @@ namespace fs = std::filesystem;
 namespace limits = spreadsheet::limits;
 using xlsx::OfficeNeeded;
 
-// Refuses a list of more sheets than the reader takes in, or one where two sheets start at
-// one substream: a damaged file (Excel writes each sheet's substream once), and one whose
-// sheets, read each in turn, would take the memory and time of each listing over again.
-void CheckSheetList(const std::vector<WorksheetEntry>& sheets) {
+// Refuses a list of more sheets than the reader takes in (the office may read them); and
+// fails naming the file when two sheets start at one substream. Excel writes each sheet's
+// records once: such a file is damaged, and each listing, read in turn here or by the
+// office, would take the memory and time of the whole sheet over again (1,000 listings of
+// one sheet took the office minutes to read).
+void CheckSheetList(const std::vector<WorksheetEntry>& sheets, const fs::path& path) {
   if (sheets.size() > static_cast<std::size_t>(limits::kSheets)) {
     throw OfficeNeeded("the workbook has " + limits::MoreThanLimit(limits::kSheets, "sheets"));
   }
@@ -32,16 +35,16 @@ void CheckSheetList(const std::vector<WorksheetEntry>& sheets) {
   for (const WorksheetEntry& sheet : sheets) {
     const auto [first, added] = sheetAt.emplace(sheet.bofOffset, &sheet.name);
     if (!added) {
-      throw OfficeNeeded("the sheets \"" + *first->second + "\" and \"" + sheet.name +
-                         "\" are listed at one substream, which this reader reads once only");
+      spreadsheet::FailOpen(path, "it is damaged: its sheets \"" + *first->second + "\" and \"" +
+                                      sheet.name + "\" are listed at the records of one sheet");
     }
   }
 }
 
 // The workbook of the workbook stream `stream` (nullopt when the container held none that
-// could be read), named `name`.
+// could be read) of the file at `path`.
 std::shared_ptr<spreadsheet::Workbook> ReadStream(
-    const std::optional<std::vector<std::uint8_t>>& stream, const std::string& name) {
+    const std::optional<std::vector<std::uint8_t>>& stream, const fs::path& path) {
   if (!stream) throw OfficeNeeded("the file holds no workbook stream that can be read");
   const std::optional<WorkbookGlobals> globals = ReadWorkbookGlobals(*stream);
   if (!globals) throw OfficeNeeded("the workbook globals cannot be read, or are encrypted");
@@ -54,11 +57,11 @@ std::shared_ptr<spreadsheet::Workbook> ReadStream(
       DecodeCellFormats(globals->formatRecords, globals->xfRecords);
   if (!formats) throw OfficeNeeded("the number formats or cell styles cannot be read");
 
-  CheckSheetList(globals->worksheets);
+  CheckSheetList(globals->worksheets, path);
 
   const auto sharedStrings = std::make_shared<const std::vector<std::string>>(std::move(*strings));
   auto book = std::make_shared<xlsx::CellsBook>(
-      name, "an .xls file",
+      path.filename().string(), "an .xls file",
       xlsx::StyleFormats{std::move(formats->formatIdByXf), std::move(formats->codeById)});
   xlsx::ReadBudget budget("cells with values or styles");
   for (const WorksheetEntry& sheet : globals->worksheets) {
@@ -70,14 +73,14 @@ std::shared_ptr<spreadsheet::Workbook> ReadStream(
 }
 
 std::shared_ptr<spreadsheet::Workbook> ReadWorkbookFile(const fs::path& path) {
-  return ReadStream(ReadWorkbookStream(path), path.filename().string());
+  return ReadStream(ReadWorkbookStream(path), path);
 }
 
 }  // namespace
 
 std::shared_ptr<spreadsheet::Workbook> ReadXlsWorkbook(std::string_view file,
                                                        const std::string& name) {
-  return ReadStream(ReadWorkbookStreamFromBytes(file), name);
+  return ReadStream(ReadWorkbookStreamFromBytes(file), fs::path(name));
 }
 
 xlsx::XlsxOpening OpenXlsWorkbook(const fs::path& path) {

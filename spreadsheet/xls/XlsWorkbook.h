@@ -24,12 +24,14 @@ namespace tavlon::xls {
 // (the office may calculate them again on loading), a number format whose office code is not known
 // with certainty, a record of a layout not known here, or a damaged file.
 //
-// Throws EOleException naming the file when it cannot be read (see CheckSourceFile).
+// Throws EOleException naming the file when it cannot be read (see CheckSourceFile), or when
+// two of its sheets are listed at the records of one sheet (a damaged file, whose sheet
+// would be read over again for each listing, here or by the office).
 xlsx::XlsxOpening OpenXlsWorkbook(const std::filesystem::path& path);
 
 // Reads the workbook of the .xls file held in memory (`file`, a fuzzer's input) whole, as
 // OpenXlsWorkbook reads a file's, named `name` in errors. Throws OfficeNeeded saying why the
-// office must open it instead.
+// office must open it instead, and EOleException naming `name` as OpenXlsWorkbook does.
 std::shared_ptr<spreadsheet::Workbook> ReadXlsWorkbook(std::string_view file,
                                                        const std::string& name);
 

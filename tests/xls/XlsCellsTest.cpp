@@ -173,6 +173,8 @@ TEST(XlsCells, WhatTheReaderCannotServeGoesToTheOfficeWithTheReason) {
       {"values-bad-sheet-offset.xls", "cannot be read whole"},
       {"short-boolerr.xls", "BOOLERR record is too short"},
       {"xlsx-renamed.xls", "no workbook stream"},
+      // Found by the fuzzer: a directory entry that libgsf's own checks refuse.
+      {"damaged-ole-directory.xls", "no workbook stream"},
   };
   for (const auto& c : kCases) {
     const xlsx::XlsxOpening opening = OpenXlsWorkbook(Fixture(c.file));

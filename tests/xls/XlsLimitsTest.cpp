@@ -1,7 +1,7 @@
 // The .xls reader's limits, on workbook streams made in memory: a workbook that lists one
-// sheet's substream more than once, or holds more sheets, shared strings, cells or bytes of
-// text than the reader takes in, is left to the office with a reason that names the limit,
-// before the memory is taken.
+// sheet's substream more than once fails naming the file, and one that holds more sheets,
+// shared strings, cells or bytes of text than the reader takes in is left to the office with
+// a reason that names the limit, before the memory is taken.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "merge/automation/OleErrors.h"
 #include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/xls/BiffRecords.h"
 #include "spreadsheet/xls/BiffWriter.h"
@@ -90,61 +91,69 @@ std::string WorkbookStream(const std::vector<std::size_t>& sheetAt,
   return stream.Bytes();
 }
 
-// Why the office must open the .xls file holding `stream`; "" when it is read here.
-std::string OfficeReason(const std::string& stream) {
+// What reading the .xls file holding `stream` gives: "read", "office: <why the office must
+// open it>" or "fails: <the error>".
+std::string Outcome(const std::string& stream) {
   try {
     ReadXlsWorkbook(OleWorkbookFile(stream), "book.xls");
   } catch (const OfficeNeeded& reason) {
-    return reason.what();
+    return std::string("office: ") + reason.what();
+  } catch (const automation::EOleError& error) {
+    return std::string("fails: ") + error.what();
   }
-  return "";
+  return "read";
 }
 
-TEST(XlsLimits, SheetsListedAtOneSubstreamAreLeftToTheOfficeUnread) {
+TEST(XlsLimits, SheetsListedAtOneSubstreamFailNamingTheFileBeforeAnySheetIsRead) {
   const BiffStream sheet = Worksheet({{record::kNumber, Number(0, 0, 1)}});
   const std::vector<std::size_t> thousandAtOne(1000, 0);
+  const std::string damaged = "fails: cannot open \"book.xls\": it is damaged: its sheets ";
   struct Case {
     std::vector<std::size_t> sheetAt;
     std::vector<BiffStream> sheets;
-    std::string reason;
+    std::string outcome;
   };
   const Case cases[] = {
-      {{0, 1}, {sheet, sheet}, ""},
-      {{0, 0}, {sheet}, "the sheets \"S1\" and \"S2\" are listed at one substream"},
-      {{0, 1, 0}, {sheet, sheet}, "the sheets \"S1\" and \"S3\" are listed at one substream"},
-      {thousandAtOne, {sheet}, "the sheets \"S1\" and \"S2\" are listed at one substream"},
+      {{0, 1}, {sheet, sheet}, "read"},
+      {{0, 0}, {sheet}, damaged + "\"S1\" and \"S2\" are listed at the records of one sheet"},
+      {{0, 1, 0},
+       {sheet, sheet},
+       damaged + "\"S1\" and \"S3\" are listed at the records of one sheet"},
+      {thousandAtOne,
+       {sheet},
+       damaged + "\"S1\" and \"S2\" are listed at the records of one sheet"},
   };
   for (const Case& c : cases) {
-    const std::string reason = OfficeReason(WorkbookStream(c.sheetAt, c.sheets));
-    if (c.reason.empty()) {
-      EXPECT_EQ(reason, "") << c.sheetAt.size() << " sheets";
-    } else {
-      EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
-    }
+    EXPECT_EQ(Outcome(WorkbookStream(c.sheetAt, c.sheets)), c.outcome) << c.sheetAt.size();
   }
 
-  // Through the file, the reason reaches the caller as the workbook's.
+  // Through the file, the error names its path; the office is not asked to read it.
   testsupport::TempFolder folder;
-  const xlsx::XlsxOpening opening = OpenXlsWorkbook(
-      folder.MakeFile("repeated.xls", OleWorkbookFile(WorkbookStream(thousandAtOne, {sheet}))));
-  EXPECT_EQ(opening.book, nullptr);
-  EXPECT_NE(opening.officeReason.find("listed at one substream"), std::string::npos)
-      << opening.officeReason;
+  const auto path =
+      folder.MakeFile("repeated.xls", OleWorkbookFile(WorkbookStream(thousandAtOne, {sheet})));
+  try {
+    OpenXlsWorkbook(path);
+    ADD_FAILURE() << "read";
+  } catch (const automation::EOleError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot open \"" + path.string() +
+                  "\": it is damaged: its sheets \"S1\" and \"S2\" are listed at the records "
+                  "of one sheet");
+  }
 }
 
 TEST(XlsLimits, AWorkbookPastTheSheetsOrSharedStringsLimitIsRefusedNamingIt) {
   // The sheet entries point past the stream: the limit is met before any sheet is read.
   std::vector<std::size_t> tooManySheets(limits::kSheets + 1);
   for (std::size_t i = 0; i < tooManySheets.size(); ++i) tooManySheets[i] = i + 1;
-  EXPECT_NE(OfficeReason(WorkbookStream(tooManySheets, {}))
-                .find(limits::MoreThanLimit(limits::kSheets, "sheets")),
-            std::string::npos);
+  EXPECT_EQ(Outcome(WorkbookStream(tooManySheets, {})),
+            "office: the workbook has " + limits::MoreThanLimit(limits::kSheets, "sheets"));
 
   // An SST that declares more strings than the limit, and holds none of them.
   const std::uint32_t tooManyStrings = static_cast<std::uint32_t>(limits::kSharedStrings) + 1;
-  EXPECT_NE(OfficeReason(WorkbookStream({}, {}, Sst(tooManyStrings, {})))
-                .find(limits::MoreThanLimit(limits::kSharedStrings, "shared strings")),
-            std::string::npos);
+  EXPECT_EQ(Outcome(WorkbookStream({}, {}, Sst(tooManyStrings, {}))),
+            "office: the workbook lists " +
+                limits::MoreThanLimit(limits::kSharedStrings, "shared strings"));
 }
 
 TEST(XlsLimits, ASheetPastTheWorkbooksCellsOrTextBytesIsRefusedNamingTheLimit) {
