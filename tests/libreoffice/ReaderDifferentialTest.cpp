@@ -219,9 +219,10 @@ std::string Outcome(const Variant& app, const std::string& path) {
 }
 
 // A workbook the readers cannot serve opens in the office, as if the reader were not
-// there: it reads alike, or fails with the office's own error. (Not the .xls fixtures with a
-// sheet of 65,536 x 256 cells: reading each of them through both servers takes minutes, and
-// XlsCellsTest holds why the reader refuses them.)
+// there: it reads alike, or fails with the office's own error. (Not the .xls fixtures to
+// which the office gives a used range of tens of thousands of rows, cut-in-sheet.xls among
+// them: reading each cell through both servers takes over a quarter of an hour under the
+// sanitizers, and the .xls readers' tests hold why they are refused.)
 TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
   for (const char* fixture : {"xlsx/strict.xlsx",
                               "xlsx/formula-without-result.xlsx",
@@ -233,7 +234,6 @@ TEST_F(ReaderDifferential, WhatTheReaderCannotServeOpensInTheOffice) {
                               "xls/office-formulas.xls",
                               "xls/biff5-cp1252.xls",
                               "xls/password.xls",
-                              "xls/cut-in-sheet.xls",
                               "ods/null-date.ods",
                               "ods/colour-format.ods",
                               "ods/date-as-number.ods",
