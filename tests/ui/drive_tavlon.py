@@ -25,6 +25,7 @@ With --screenshots DIR the screen is saved as PNG files there (the file panel be
 and with --close-during-run the progress panel while the run is held).
 """
 import argparse
+import configparser
 import ctypes
 import os
 import shutil
@@ -181,6 +182,25 @@ def header_row(workbook):
                           text=True, check=True).stdout.strip()
 
 
+def saved_choice(env, key):
+    """The window's saved choice `key`, or None while it has saved none."""
+    settings = configparser.ConfigParser()
+    settings.read(os.path.join(env["XDG_CONFIG_HOME"], "tavlon", "tavlon.ini"))
+    return settings.get("window", key, fallback=None)
+
+
+def choose_until_saved(display, env, centre, key, value):
+    """Clicks at `centre` until the window has saved `value` as its choice `key`."""
+    deadline = time.monotonic() + 60
+    while saved_choice(env, key) != value:
+        if time.monotonic() > deadline:
+            fail("timed out waiting for the window to save %s=%s" % (key, value))
+        display.click(*centre)
+        poll_end = time.monotonic() + 1
+        while saved_choice(env, key) != value and time.monotonic() < poll_end:
+            time.sleep(0.1)
+
+
 def choose_and_restart(args, display, env, books, work):
     """XLSX and header matching chosen in one start, and found chosen in the next."""
     for start in ("first", "second"):
@@ -193,11 +213,14 @@ def choose_and_restart(args, display, env, books, work):
         program = subprocess.Popen([args.program] + listed, env=env)
         try:
             wait_for(lambda: display.viewable("Tavlon"), 120, "the window")
-            time.sleep(0.5)
             if start == "first":
-                display.click(*XLSX_ITEM_CENTRE)
+                # The window saves a choice as it is made. Choosing XLSX again changes nothing,
+                # so its click is repeated until the window has taken it; the check box, which
+                # a second click would clear, is clicked once the window is known to take input.
+                choose_until_saved(display, env, XLSX_ITEM_CENTRE, "outputFormat", "xlsx")
                 display.click(*HEADER_BOX_CENTRE)
-                time.sleep(0.3)
+                wait_for(lambda: saved_choice(env, "matchHeaders") == "true", 60,
+                         "the window to save header matching")
             if args.screenshots:
                 display.screenshot(os.path.join(args.screenshots, "choices-%s.png" % start))
             display.click(*START_BUTTON_CENTRE)
