@@ -31,8 +31,6 @@ using spreadsheet::FailOpen;
 using spreadsheet::Quoted;
 namespace limits = spreadsheet::limits;
 
-constexpr std::int32_t kSheetRows = 1'048'576;
-constexpr std::int32_t kSheetColumns = 16'384;
 constexpr std::int32_t kGeneralKey = 0;
 constexpr const char* kGeneralCode = "General";
 
@@ -68,10 +66,10 @@ CsvCells ReadCells(const fs::path& path, std::string_view text) {
   CsvCells cells;
   std::int64_t textBytes = 0;
   ReadCsvRecords(text, [&](std::size_t record, std::size_t field, std::string_view value) {
-    if (record >= kSheetRows) {
+    if (record >= limits::kSheetRows) {
       FailOpen(path, "it holds more than the 1,048,576 rows of a sheet");
     }
-    if (field >= kSheetColumns) {
+    if (field >= limits::kSheetColumns) {
       FailOpen(path, "its row " + std::to_string(record + 1) +
                          " holds more than the 16,384 columns of a sheet");
     }

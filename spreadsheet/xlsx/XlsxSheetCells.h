@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/model/ReaderLimits.h"
 #include "spreadsheet/model/SheetStore.h"
 #include "spreadsheet/xlsx/ReadBudget.h"
 #include "spreadsheet/xlsx/XlsxPackage.h"
@@ -20,8 +21,8 @@ namespace tavlon::xlsx {
 enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kSharedText, kError, kTruth };
 
 // The office's sheet size, which every sheet read here has.
-inline constexpr std::int32_t kSheetRows = 1'048'576;
-inline constexpr std::int32_t kSheetColumns = 16'384;
+using spreadsheet::limits::kSheetColumns;
+using spreadsheet::limits::kSheetRows;
 
 // A cell's name for messages: the 0-based row 2 and column 1 are "B3".
 std::string CellName(std::int32_t row, std::int32_t column);
