@@ -6,6 +6,7 @@
 
 #include "merge/automation/OleErrors.h"
 #include "spreadsheet/model/CellErrors.h"
+#include "spreadsheet/model/ColumnLetters.h"
 #include "spreadsheet/model/ObjectFactories.h"
 #include "spreadsheet/model/ServerErrors.h"
 #include "spreadsheet/model/ServerObject.h"
@@ -39,14 +40,6 @@ struct Box {
 // Whether a range stands for its cells, or for its rows or columns (what Rows and Columns
 // return: their Count counts rows or columns).
 enum class RangeView { Cells, Rows, Columns };
-
-std::string ColumnLetters(std::int32_t column) {
-  std::string letters;
-  for (std::int32_t n = column; n > 0; n = (n - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-  }
-  return letters;
-}
 
 std::string CellName(std::int32_t row, std::int32_t column) {
   return ColumnLetters(column) + std::to_string(row);

@@ -38,6 +38,8 @@ bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFF
 
 }  // namespace
 
+bool StartsWithOoxmlEscape(std::string_view text) { return EscapeAt(text).has_value(); }
+
 std::string DecodeOoxmlEscapes(std::string text) {
   if (text.find("_x") == std::string::npos) return text;
   const std::string_view in(text);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "spreadsheet/model/CellErrors.h"
+#include "spreadsheet/model/ColumnLetters.h"
 #include "spreadsheet/xlsx/OfficeNeeded.h"
 #include "spreadsheet/xlsx/OoxmlEscapes.h"
 #include "spreadsheet/xlsx/VolatileFunctions.h"
@@ -325,11 +326,7 @@ std::int64_t DaysFrom1899(std::int64_t year, std::int64_t month, std::int64_t da
 }  // namespace
 
 std::string CellName(std::int32_t row, std::int32_t column) {
-  std::string letters;
-  for (std::int32_t c = column + 1; c > 0; c = (c - 1) / 26) {
-    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  }
-  return letters + std::to_string(row + 1);
+  return spreadsheet::ColumnLetters(column + 1) + std::to_string(row + 1);
 }
 
 CellContent TakeContent(const SheetCell& cell, SheetCells& cells) {

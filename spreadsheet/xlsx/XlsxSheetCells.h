@@ -24,9 +24,6 @@ enum class ValueKind : std::uint8_t { kEmpty, kNumber, kText, kSharedText, kErro
 using spreadsheet::limits::kSheetColumns;
 using spreadsheet::limits::kSheetRows;
 
-// A cell's name for messages: the 0-based row 2 and column 1 are "B3".
-std::string CellName(std::int32_t row, std::int32_t column);
-
 // The style of a cell that names none, which leaves it the style of its row or column, as
 // the office reads it.
 inline constexpr std::int32_t kNoStyle = -1;

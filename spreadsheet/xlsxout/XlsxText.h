@@ -18,7 +18,4 @@ void AppendXmlText(std::string& out, std::string_view text);
 // REQUIRES: `value` is finite.
 void AppendNumber(std::string& out, double value);
 
-// Appends the A1 name of the 0-based column `column` ("A", "Z", "AA", ..., "XFD").
-void AppendColumnName(std::string& out, std::int32_t column);
-
 }  // namespace tavlon::xlsxout

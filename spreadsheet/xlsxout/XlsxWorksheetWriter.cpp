@@ -1,5 +1,6 @@
 #include "spreadsheet/xlsxout/XlsxWorksheetWriter.h"
 
+#include "spreadsheet/model/ColumnLetters.h"
 #include "spreadsheet/xlsxout/XlsxText.h"
 
 namespace tavlon::xlsxout {
@@ -22,7 +23,7 @@ XlsxWorksheetWriter::XlsxWorksheetWriter(ZipStreamWriter& zip, std::optional<std
       "<dimension ref=\"A1";
   if (lastRow && (*lastRow > 0 || lastColumn > 0)) {
     xml_ += ":";
-    AppendColumnName(xml_, lastColumn);
+    spreadsheet::AppendColumnLetters(xml_, lastColumn + 1);
     xml_ += std::to_string(*lastRow + 1);
   }
   xml_ += "\"/><sheetFormatPr defaultRowHeight=\"";
@@ -51,7 +52,7 @@ void XlsxWorksheetWriter::Row(std::int32_t row, std::optional<double> height) {
 
 void XlsxWorksheetWriter::Open(std::int32_t column, std::uint32_t xf, std::string_view type) {
   xml_ += "<c r=\"";
-  AppendColumnName(xml_, column);
+  spreadsheet::AppendColumnLetters(xml_, column + 1);
   xml_ += std::to_string(row_ + 1);
   xml_ += "\"";
   if (xf != 0) xml_ += " s=\"" + std::to_string(xf) + "\"";
